@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages the game needs are installed.
+#   scripts/deps.sh play   - what building and playing needs
+#   scripts/deps.sh test   - that, plus what the tests and benchmarks need
+# As root it installs what is missing with apt-get; otherwise it prints the
+# exact command to run and fails.
+set -euo pipefail
+
+play_packages=(
+  g++ cmake make pkg-config
+  libsdl2-dev libepoxy-dev libopenal-dev libstb-dev
+  libgl1-mesa-dri libegl-mesa0 libegl1
+)
+test_packages=(libgtest-dev libbenchmark-dev)
+
+wanted=("${play_packages[@]}")
+if [ "${1:-play}" = "test" ]; then
+  wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  if [ "$status" != "install ok installed" ]; then
+    missing+=("$package")
+  fi
+done
+
+if [ "${#missing[@]}" -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
+else
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "Install them as root, then run this again:" >&2
+  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,107 @@
+// One frame of the main loop without the window: feedback decay, the mode
+// keys, the frame's input, and either hitstop or the fixed steps.
+//
+// Fixed steps of 1/120 s run from a double-precision accumulator, at most
+// eight per frame; the frame time is capped at 1/15 s, exactly eight steps, so
+// a stall slows the game instead of making it leap. A launch press is offered
+// to the frame's first step only. At frame rates above 120, or during hitstop,
+// a frame may run no step at all; its press is then carried to the first step
+// of a later frame, so no click is lost, unless the mode changes first.
+#include "game/frame.h"
+
+#include "game/step.h"
+
+namespace {
+
+constexpr float kShakeDecay = 1.35f;  // per second of frame time
+constexpr float kFlashDecay = 3.8f;   // per second of frame time
+
+float decayed(float value, float rate, float dt) {
+    const float v = value - rate * dt;
+    return v > 0.0f ? v : 0.0f;
+}
+
+bool endsOrPrecedesRun(GameMode mode) {
+    return mode == GameMode::Title || mode == GameMode::Won || mode == GameMode::Lost;
+}
+
+void applyModeKeys(World& world, const FrameKeys& keys) {
+    if ((keys.enterPressed || keys.leftPressed) && endsOrPrecedesRun(world.mode)) {
+        startRun(world);
+    }
+    if (keys.rPressed && world.mode != GameMode::Title) {
+        startRun(world);
+    }
+    if (keys.f1Pressed) {
+        world.reduceShake = !world.reduceShake;
+    }
+    if (keys.escapePressed) {
+        if (world.mode == GameMode::Playing) {
+            world.mode = GameMode::Paused;
+        } else if (world.mode == GameMode::Paused) {
+            world.mode = GameMode::Playing;
+        }
+    }
+}
+
+float axis(bool positive, bool negative) {
+    return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+}
+
+InputFrame sampleInput(const FrameKeys& keys) {
+    InputFrame input = {};
+    input.move = {axis(keys.dDown, keys.aDown), axis(keys.sDown, keys.wDown)};
+    input.mouse = keys.mouse;
+    input.launchPressed = keys.leftPressed || keys.spacePressed;
+    input.focusHeld = keys.rightDown;
+    return input;
+}
+
+}  // namespace
+
+FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, float frameTime) {
+    const float dt = frameTime < kMaxFrameTime ? frameTime : kMaxFrameTime;
+    const GameMode startMode = world.mode;
+    if (startMode == GameMode::Title) {
+        world.clock += dt;
+    }
+    world.shakeTrauma = decayed(world.shakeTrauma, kShakeDecay, dt);
+    world.flash = decayed(world.flash, kFlashDecay, dt);
+
+    applyModeKeys(world, keys);
+
+    // The click that starts, restarts, pauses or resumes never also launches,
+    // and neither does one carried from before such a change. No frame returns
+    // to the mode it began in, so a carried press whose mode still holds has
+    // seen no change at all.
+    FrameResult result = {};
+    result.input = sampleInput(keys);
+    if (world.mode != startMode) {
+        result.input.launchPressed = false;
+    }
+    if (clock.pendingLaunch && world.mode == clock.pendingMode) {
+        result.input.launchPressed = true;
+    }
+    clock.pendingLaunch = false;
+
+    if (world.hitstop > 0.0f) {
+        world.hitstop -= dt;
+    } else if (world.mode == GameMode::Playing) {
+        clock.accumulator += dt;
+        const double step = static_cast<double>(kStep);
+        while (clock.accumulator >= step && result.steps < kMaxStepsPerFrame) {
+            stepWorld(world, result.input, kStep);
+            clock.accumulator -= step;
+            result.input.launchPressed = false;
+            ++result.steps;
+        }
+    } else {
+        clock.accumulator = 0.0;
+    }
+    if (result.input.launchPressed) {
+        clock.pendingLaunch = true;
+        clock.pendingMode = world.mode;
+    }
+    result.alpha = static_cast<float>(clock.accumulator / static_cast<double>(kStep));
+    return result;
+}

@@ -1,0 +1,41 @@
+// The per-frame logic of the main loop, with no window behind it: mode keys,
+// input sampling, feedback decay, hitstop and the fixed-step accumulator.
+// main samples the keys from the platform layer and calls runFrame; tests call
+// it with scripted keys.
+#pragma once
+
+#include "game/input_frame.h"
+#include "game/world.h"
+
+// The keys and pointer of one frame, as sampled from the devices.
+struct FrameKeys {
+    bool enterPressed;
+    bool leftPressed;   // left mouse button pressed this frame
+    bool spacePressed;
+    bool rPressed;
+    bool f1Pressed;
+    bool escapePressed;
+    bool wDown, aDown, sDown, dDown;
+    bool rightDown;     // right mouse button held
+    Vector2 mouse;      // window pixels
+};
+
+// State of the loop that is not game state.
+struct FrameClock {
+    double accumulator;   // seconds not yet simulated
+    bool pendingLaunch;   // a launch press that found no step to run in
+    GameMode pendingMode; // the mode that press was made in
+};
+
+struct FrameResult {
+    InputFrame input;  // what the frame's steps saw (mouse and focus for drawing)
+    float alpha;       // interpolation factor between the last two steps, 0..1
+    int steps;         // fixed steps run this frame
+};
+
+constexpr float kMaxFrameTime = 1.0f / 15.0f;
+constexpr int kMaxStepsPerFrame = 8;
+
+// One frame, steps 1 to 9: everything but drawing. frameTime is the raw
+// duration of the previous frame; it is capped here.
+FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, float frameTime);

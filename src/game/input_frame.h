@@ -1,0 +1,12 @@
+// One frame's input, as the fixed step sees it. A sequence of these with the
+// frame times replays a run exactly.
+#pragma once
+
+#include "platform/platform.h"
+
+struct InputFrame {
+    Vector2 move;        // x = D - A, y = S - W (each 0 or 1)
+    Vector2 mouse;       // window pixels; the aim and steering target
+    bool launchPressed;  // left button or SPACE pressed this frame
+    bool focusHeld;      // right button held
+};

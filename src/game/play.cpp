@@ -1,0 +1,98 @@
+// The interactive game's lifetime. The frame reads as the list of what the
+// game does: sample the devices, run the frame logic, draw.
+#include "game/play.h"
+
+#include <cstdio>
+
+#include "audio/cues.h"
+#include "render/draw_frame.h"
+
+namespace {
+
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 720;
+constexpr const char* kWindowTitle = "VARNEK//ZOLT - Orvantis";
+constexpr int kTargetFps = 144;
+constexpr Color kClearColor = {0, 0, 0, 255};
+
+FrameKeys sampleKeys() {
+    FrameKeys keys = {};
+    keys.enterPressed = IsKeyPressed(KEY_ENTER);
+    keys.leftPressed = IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
+    keys.spacePressed = IsKeyPressed(KEY_SPACE);
+    keys.rPressed = IsKeyPressed(KEY_R);
+    keys.f1Pressed = IsKeyPressed(KEY_F1);
+    keys.escapePressed = IsKeyPressed(KEY_ESCAPE);
+    keys.wDown = IsKeyDown(KEY_W);
+    keys.aDown = IsKeyDown(KEY_A);
+    keys.sDown = IsKeyDown(KEY_S);
+    keys.dDown = IsKeyDown(KEY_D);
+    keys.rightDown = IsMouseButtonDown(MOUSE_BUTTON_RIGHT);
+    keys.mouse = GetMousePosition();
+    return keys;
+}
+
+}  // namespace
+
+bool openPlay(PlaySession& session) {
+    session = PlaySession{};
+    SetConfigFlags(FLAG_MSAA_4X_HINT | FLAG_VSYNC_HINT);
+    InitWindow(kWindowWidth, kWindowHeight, kWindowTitle);
+    if (!IsWindowReady()) {
+        std::fprintf(stderr,
+                     "varnek-zolt: cannot open the game window (no display?); "
+                     "run it from a graphical desktop session\n");
+        return false;
+    }
+    session.windowOpen = true;
+    SetExitKey(0);
+    InitAudioDevice();
+    SetTargetFPS(kTargetFps);
+
+    // The World is large and lives for the whole process: made once here.
+    session.world = new World;
+    initWorld(*session.world);
+    session.world->audioReady = IsAudioDeviceReady();
+    loadCues(*session.world);
+
+    HideCursor();
+    return true;
+}
+
+bool playFrame(PlaySession& session) {
+    if (WindowShouldClose()) {
+        return false;
+    }
+    World& world = *session.world;
+    session.last = runFrame(world, session.clock, sampleKeys(), GetFrameTime());
+
+    BeginDrawing();
+    ClearBackground(kClearColor);
+    drawFrame(world, session.last.alpha, session.last.input.mouse, session.last.input.focusHeld);
+    EndDrawing();
+    return true;
+}
+
+void closePlay(PlaySession& session) {
+    if (!session.windowOpen) {
+        return;
+    }
+    ShowCursor();
+    unloadCues(*session.world);
+    CloseAudioDevice();
+    CloseWindow();
+    delete session.world;
+    session.world = nullptr;
+    session.windowOpen = false;
+}
+
+int runPlay() {
+    PlaySession session;
+    if (!openPlay(session)) {
+        return 1;
+    }
+    while (playFrame(session)) {
+    }
+    closePlay(session);
+    return 0;
+}

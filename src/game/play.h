@@ -1,0 +1,33 @@
+// The interactive game: window, audio device, the frame loop and shutdown.
+//
+// The loop is split into open, one frame and close so that a test can drive
+// the real thing frame by frame under the offscreen video driver; runPlay is
+// what main calls.
+#pragma once
+
+#include "game/frame.h"
+#include "game/world.h"
+
+struct PlaySession {
+    World* world;       // the one World of the process, made at start-up
+    FrameClock clock;
+    FrameResult last;   // what the latest frame sampled and drew with
+    bool windowOpen;
+};
+
+// Opens the window (1280 x 720, MSAA and vsync hinted) and the audio device,
+// builds the World and its sounds, hides the cursor. False, with one line on
+// standard error, when no window could be opened.
+bool openPlay(PlaySession& session);
+
+// One displayed frame: sample input, apply the mode keys, run the fixed steps,
+// draw. Returns false, without running the frame, once the window has been
+// asked to close.
+bool playFrame(PlaySession& session);
+
+// Releases everything in reverse order: sounds, audio device, window.
+void closePlay(PlaySession& session);
+
+// open, frames until the close request, close. Returns the exit code: 0 after
+// play, 1 when no window could be opened (no display).
+int runPlay();

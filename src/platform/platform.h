@@ -1,0 +1,243 @@
+// The platform layer: every window, input, timing, drawing, text, image and
+// audio call the game makes, under the names, argument lists and meanings of
+// raylib 5.5, built on SDL2, OpenGL 3.3 core, OpenAL Soft and stb_image_write.
+//
+// This header is the whole contract. No SDL, OpenGL or OpenAL header is seen
+// outside src/platform/; the game includes this file and nothing else of the
+// layer. Backends: window_sdl.cpp (window, input, timing, cursor),
+// batch_gl.cpp (the triangle batch, render targets, read-back, presenting),
+// shapes.cpp (geometry of the shape calls), font.cpp / text.cpp (the built-in
+// bitmap font), image.cpp (images and export), audio_al.cpp (audio).
+#pragma once
+
+#include <cstdarg>
+
+// ---- Value types ---------------------------------------------------------
+
+struct Vector2 {
+    float x;
+    float y;
+};
+
+struct Rectangle {
+    float x;
+    float y;
+    float width;
+    float height;
+};
+
+struct Color {
+    unsigned char r;
+    unsigned char g;
+    unsigned char b;
+    unsigned char a;
+};
+
+struct Camera2D {
+    Vector2 offset;  // screen point the target lands on
+    Vector2 target;  // world point at the centre of rotation and zoom
+    float rotation;  // degrees, clockwise on screen
+    float zoom;
+};
+
+// Pixel formats, numbered as raylib numbers them (only RGBA8 is produced).
+enum PixelFormat {
+    PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 = 7,
+};
+
+struct Texture2D {
+    unsigned int id;  // GL texture name; 0 when not loaded
+    int width;
+    int height;
+    int mipmaps;
+    int format;
+};
+using Texture = Texture2D;
+
+struct RenderTexture2D {
+    unsigned int id;  // GL framebuffer name; 0 when not loaded
+    Texture2D texture;
+    Texture2D depth;
+};
+using RenderTexture = RenderTexture2D;
+
+struct Image {
+    void* data;  // width * height RGBA8 pixels, row-major; MemAlloc'ed
+    int width;
+    int height;
+    int mipmaps;
+    int format;
+};
+
+struct GlyphInfo {
+    int value;     // code point
+    int offsetX;   // always 0 for the built-in font
+    int offsetY;
+    int advanceX;  // pixels at base size
+    Image image;   // unused by the built-in font (zero)
+};
+
+struct Font {
+    int baseSize;       // glyph cell height in pixels
+    int glyphCount;
+    int glyphPadding;
+    Texture2D texture;  // atlas
+    Rectangle* recs;    // atlas rectangle of each glyph
+    GlyphInfo* glyphs;
+};
+
+struct Wave {
+    unsigned int frameCount;
+    unsigned int sampleRate;
+    unsigned int sampleSize;  // bits per sample: 32 (float) is what the game uses
+    unsigned int channels;
+    void* data;
+};
+
+struct AudioStream {
+    void* buffer;  // layer-owned playback buffer; nullptr when none was made
+    void* processor;
+    unsigned int sampleRate;
+    unsigned int sampleSize;
+    unsigned int channels;
+};
+
+struct Sound {
+    AudioStream stream;
+    unsigned int frameCount;
+};
+
+// ---- Flags and codes (raylib's values) ------------------------------------
+
+enum ConfigFlags {
+    FLAG_WINDOW_RESIZABLE = 0x00000004,
+    FLAG_MSAA_4X_HINT = 0x00000020,
+    FLAG_VSYNC_HINT = 0x00000040,
+    FLAG_WINDOW_HIDDEN = 0x00000080,
+};
+
+enum KeyboardKey {
+    KEY_NULL = 0,
+    KEY_SPACE = 32,
+    KEY_A = 65,
+    KEY_D = 68,
+    KEY_R = 82,
+    KEY_S = 83,
+    KEY_W = 87,
+    KEY_ESCAPE = 256,
+    KEY_ENTER = 257,
+    KEY_F1 = 290,
+    KEY_F11 = 300,
+    KEY_LEFT_ALT = 342,
+    KEY_RIGHT_ALT = 346,
+};
+
+enum MouseButton {
+    MOUSE_BUTTON_LEFT = 0,
+    MOUSE_BUTTON_RIGHT = 1,
+    MOUSE_BUTTON_MIDDLE = 2,
+};
+
+enum TraceLogLevel {
+    LOG_ALL = 0,
+    LOG_TRACE,
+    LOG_DEBUG,
+    LOG_INFO,
+    LOG_WARNING,
+    LOG_ERROR,
+    LOG_FATAL,
+    LOG_NONE,
+};
+
+// ---- Window, timing, input ------------------------------------------------
+
+void SetConfigFlags(unsigned int flags);
+void InitWindow(int width, int height, const char* title);
+bool IsWindowReady();
+bool WindowShouldClose();
+void CloseWindow();
+void SetExitKey(int key);
+void SetTargetFPS(int fps);
+float GetFrameTime();
+double GetTime();
+int GetScreenWidth();
+int GetScreenHeight();
+
+bool IsKeyPressed(int key);
+bool IsKeyDown(int key);
+bool IsMouseButtonPressed(int button);
+bool IsMouseButtonDown(int button);
+Vector2 GetMousePosition();
+
+void ShowCursor();
+void HideCursor();
+
+void SetTraceLogLevel(int logLevel);
+void TraceLog(int logLevel, const char* text, ...);
+
+// ---- Drawing ----------------------------------------------------------------
+
+void BeginDrawing();
+void EndDrawing();
+void ClearBackground(Color color);
+void BeginMode2D(Camera2D camera);
+void EndMode2D();
+void BeginTextureMode(RenderTexture2D target);
+void EndTextureMode();
+
+RenderTexture2D LoadRenderTexture(int width, int height);
+void UnloadRenderTexture(RenderTexture2D target);
+
+void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color);
+void DrawLineEx(Vector2 startPos, Vector2 endPos, float thick, Color color);
+void DrawRectangle(int posX, int posY, int width, int height, Color color);
+void DrawRectangleRec(Rectangle rec, Color color);
+void DrawRectangleLinesEx(Rectangle rec, float lineThick, Color color);
+void DrawRectangleGradientEx(Rectangle rec, Color topLeft, Color bottomLeft,
+                             Color bottomRight, Color topRight);
+void DrawRectangleRounded(Rectangle rec, float roundness, int segments, Color color);
+void DrawCircleV(Vector2 center, float radius, Color color);
+void DrawCircleLinesV(Vector2 center, float radius, Color color);
+void DrawRing(Vector2 center, float innerRadius, float outerRadius, float startAngle,
+              float endAngle, int segments, Color color);
+void DrawPoly(Vector2 center, int sides, float radius, float rotation, Color color);
+void DrawPolyLinesEx(Vector2 center, int sides, float radius, float rotation,
+                     float lineThick, Color color);
+
+Color Fade(Color color, float alpha);
+bool CheckCollisionPointRec(Vector2 point, Rectangle rec);
+
+// ---- Text -------------------------------------------------------------------
+
+Font GetFontDefault();
+Vector2 MeasureTextEx(Font font, const char* text, float fontSize, float spacing);
+void DrawTextEx(Font font, const char* text, Vector2 position, float fontSize,
+                float spacing, Color tint);
+// printf-style into a buffer the layer owns; valid until a few more calls.
+const char* TextFormat(const char* text, ...);
+
+// ---- Images and files -------------------------------------------------------
+
+Image LoadImageFromTexture(Texture2D texture);  // rows come back bottom-first
+void ImageFlipVertical(Image* image);
+bool ExportImage(Image image, const char* fileName);  // .png .bmp .tga .jpg
+void UnloadImage(Image image);
+bool FileExists(const char* fileName);
+
+// ---- Memory -----------------------------------------------------------------
+
+void* MemAlloc(unsigned int size);  // zero-filled
+void MemFree(void* ptr);
+
+// ---- Audio ------------------------------------------------------------------
+
+void InitAudioDevice();
+void CloseAudioDevice();
+bool IsAudioDeviceReady();
+Sound LoadSoundFromWave(Wave wave);
+void UnloadSound(Sound sound);
+void UnloadWave(Wave wave);
+void PlaySound(Sound sound);
+void StopSound(Sound sound);
+bool IsSoundPlaying(Sound sound);
+void SetSoundPitch(Sound sound, float pitch);

@@ -1,0 +1,89 @@
+// Test hooks: synthetic SDL events and read-back of the presented frame.
+#include <SDL.h>
+
+#include "platform/batch.h"
+#include "platform/keys_sdl.h"
+#include "platform/testing.h"
+
+namespace {
+
+Uint32 windowId() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    return window != nullptr ? SDL_GetWindowID(window) : 0;
+}
+
+Vector2 lastMotion = {0.0f, 0.0f};
+
+}  // namespace
+
+void testingPushKey(int key, bool down) {
+    int scancode = scancodeFromKey(key);
+    if (scancode == SDL_SCANCODE_UNKNOWN) return;
+    SDL_Event e = {};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = windowId();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = 0;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    SDL_PushEvent(&e);
+}
+
+void testingPushMouseMove(float x, float y) {
+    SDL_Event e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = windowId();
+    e.motion.x = static_cast<Sint32>(x);
+    e.motion.y = static_cast<Sint32>(y);
+    e.motion.xrel = static_cast<Sint32>(x - lastMotion.x);
+    e.motion.yrel = static_cast<Sint32>(y - lastMotion.y);
+    lastMotion = Vector2{x, y};
+    SDL_PushEvent(&e);
+}
+
+void testingPushMouseButton(int button, bool down) {
+    int sdlButton = sdlButtonFromButton(button);
+    if (sdlButton == 0) return;
+    SDL_Event e = {};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = windowId();
+    e.button.button = static_cast<Uint8>(sdlButton);
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    Vector2 at = GetMousePosition();
+    e.button.x = static_cast<Sint32>(at.x);
+    e.button.y = static_cast<Sint32>(at.y);
+    SDL_PushEvent(&e);
+}
+
+void testingPushQuit() {
+    SDL_Event e = {};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+void testingPushWindowClose() {
+    SDL_Event e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = windowId();
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+}
+
+int testingMsaaSamples() { return batchSceneSamples(); }
+
+Image testingLoadPresentedFrame() {
+    Image image = {};
+    int w = GetScreenWidth();
+    int h = GetScreenHeight();
+    if (!batchReady() || w <= 0 || h <= 0) return image;
+    void* data = MemAlloc(static_cast<unsigned int>(w) * static_cast<unsigned int>(h) * 4u);
+    if (data == nullptr) return image;
+    if (!batchReadPresentedScene(static_cast<unsigned char*>(data))) {
+        MemFree(data);
+        return image;
+    }
+    image = Image{data, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    ImageFlipVertical(&image);
+    return image;
+}

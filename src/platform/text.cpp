@@ -1,0 +1,157 @@
+// The built-in bitmap font: an atlas built from the game's glyph table at the
+// first GetFontDefault after the window opens, and the text layout shared by
+// MeasureTextEx and DrawTextEx.
+//
+// Layout rule, at scale s = fontSize / 10: glyph i starts at
+// x + s * (sum of the advances before it) + spacing * i, where an advance is
+// the glyph's ink width plus one blank column, and covers s * its ink width.
+// The measured width ends exactly where the last glyph's ink ends, so a text
+// centred by its measure is centred on its ink.
+#include "platform/batch.h"
+#include "platform/font_atlas.h"
+#include "platform/font_data.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kCellInkWidth = 8;  // a glyph row is 8 bits wide
+constexpr int kCellPad = 1;       // blank texels round each glyph, so sampling never bleeds
+constexpr int kCellWidth = kCellInkWidth + 2 * kCellPad;
+constexpr int kCellHeight = kFontBaseSize + 2 * kCellPad;
+constexpr int kAtlasColumns = 16;
+constexpr int kAtlasRows = (kFontGlyphCount + kAtlasColumns - 1) / kAtlasColumns;
+constexpr int kAtlasWidth = kAtlasColumns * kCellWidth;
+constexpr int kAtlasHeight = kAtlasRows * kCellHeight;
+
+struct DefaultFont {
+    bool laidOut;
+    unsigned int atlas;  // GL texture; 0 until the window exists
+    Rectangle recs[kFontGlyphCount];
+    GlyphInfo glyphs[kFontGlyphCount];
+    unsigned char pixels[kAtlasHeight][kAtlasWidth][4];
+};
+
+DefaultFont font;
+
+int inkWidth(const FontGlyph& glyph) {
+    return glyph.width > kCellInkWidth ? kCellInkWidth : glyph.width;
+}
+
+void layOutDefaultFont() {
+    for (int i = 0; i < kFontGlyphCount; ++i) {
+        int code = kFontFirstChar + i;
+        const FontGlyph& glyph = fontGlyph(code);
+        int cellX = (i % kAtlasColumns) * kCellWidth + kCellPad;
+        int cellY = (i / kAtlasColumns) * kCellHeight + kCellPad;
+        int width = inkWidth(glyph);
+        font.recs[i] = Rectangle{static_cast<float>(cellX), static_cast<float>(cellY),
+                                 static_cast<float>(width), static_cast<float>(kFontBaseSize)};
+        font.glyphs[i] = GlyphInfo{code, 0, 0, width + 1, Image{}};
+        for (int y = 0; y < kFontBaseSize; ++y) {
+            for (int x = 0; x < width; ++x) {
+                bool ink = (glyph.rows[y] >> x) & 1;
+                unsigned char* texel = font.pixels[cellY + y][cellX + x];
+                texel[0] = 255;
+                texel[1] = 255;
+                texel[2] = 255;
+                texel[3] = ink ? 255 : 0;
+            }
+        }
+    }
+    font.laidOut = true;
+}
+
+int glyphIndex(const Font& f, int codepoint) {
+    if (f.glyphs == nullptr || f.glyphCount <= 0) return -1;
+    int direct = codepoint - f.glyphs[0].value;
+    if (direct >= 0 && direct < f.glyphCount && f.glyphs[direct].value == codepoint) return direct;
+    for (int i = 0; i < f.glyphCount; ++i) {
+        if (f.glyphs[i].value == codepoint) return i;
+    }
+    return codepoint == '?' ? -1 : glyphIndex(f, '?');
+}
+
+float fontScale(const Font& f, float fontSize) {
+    return fontSize / static_cast<float>(f.baseSize > 0 ? f.baseSize : kFontBaseSize);
+}
+
+// Walks the glyphs of one line; visit(index, left, right) gets each glyph's
+// horizontal extent relative to the text's x. Returns the measured width.
+template <typename Visit>
+float layOutLine(const Font& f, const char* text, float fontSize, float spacing, Visit visit) {
+    if (text == nullptr) return 0.0f;
+    float scale = fontScale(f, fontSize);
+    int advanceSum = 0;  // in font pixels
+    int drawn = 0;
+    float width = 0.0f;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != '\0'; ++p) {
+        if (*p == '\n' || *p == '\r') continue;
+        int index = glyphIndex(f, *p);
+        if (index < 0) continue;
+        float ink = f.recs[index].width;
+        float spaced = spacing * static_cast<float>(drawn);
+        float left = scale * static_cast<float>(advanceSum) + spaced;
+        float right = scale * (static_cast<float>(advanceSum) + ink) + spaced;
+        visit(index, left, right);
+        width = right;
+        advanceSum += f.glyphs[index].advanceX;
+        ++drawn;
+    }
+    return width;
+}
+
+}  // namespace
+
+void releaseFontAtlas() {
+    batchDeleteTexture(font.atlas);
+    font.atlas = 0;
+}
+
+Font GetFontDefault() {
+    if (!font.laidOut) layOutDefaultFont();
+    if (font.atlas == 0 && batchReady()) {
+        font.atlas = batchCreateTexture(kAtlasWidth, kAtlasHeight, &font.pixels[0][0][0], true);
+    }
+    Font f = {};
+    f.baseSize = kFontBaseSize;
+    f.glyphCount = kFontGlyphCount;
+    f.glyphPadding = 0;
+    f.texture = Texture2D{font.atlas, kAtlasWidth, kAtlasHeight, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    f.recs = font.recs;
+    f.glyphs = font.glyphs;
+    return f;
+}
+
+Vector2 MeasureTextEx(Font f, const char* text, float fontSize, float spacing) {
+    float width = layOutLine(f, text, fontSize, spacing, [](int, float, float) {});
+    if (text == nullptr || text[0] == '\0') return Vector2{0.0f, 0.0f};
+    return Vector2{width, fontSize};
+}
+
+void DrawTextEx(Font f, const char* text, Vector2 position, float fontSize, float spacing,
+                Color tint) {
+    // A copy of the default font taken before the window opened has no atlas yet.
+    if (f.texture.id == 0 && f.recs == font.recs) f = GetFontDefault();
+    if (f.texture.id == 0 || f.texture.width <= 0 || f.texture.height <= 0) return;
+    float scale = fontScale(f, fontSize);
+    float top = position.y;
+    float texelU = 1.0f / static_cast<float>(f.texture.width);
+    float texelV = 1.0f / static_cast<float>(f.texture.height);
+    batchUseTexture(f.texture.id);
+    layOutLine(f, text, fontSize, spacing, [&](int index, float left, float right) {
+        const Rectangle& r = f.recs[index];
+        float u0 = r.x * texelU;
+        float u1 = (r.x + r.width) * texelU;
+        float v0 = r.y * texelV;
+        float v1 = (r.y + r.height) * texelV;
+        float x0 = position.x + left;
+        float x1 = position.x + right;
+        float bottom = top + scale * r.height;
+        BatchVertex tl = {x0, top, u0, v0, tint};
+        BatchVertex tr = {x1, top, u1, v0, tint};
+        BatchVertex br = {x1, bottom, u1, v1, tint};
+        BatchVertex bl = {x0, bottom, u0, v1, tint};
+        batchTriangle(tl, tr, br);
+        batchTriangle(tl, br, bl);
+    });
+}

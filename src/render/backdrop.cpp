@@ -1,0 +1,41 @@
+// The gradient, grid, scanlines and arena frame behind everything. The title
+// screen draws it flat; the arena scene draws it inside the shaking camera.
+#include "render/hud.h"
+
+namespace {
+constexpr int kScreenW = 1280;  // px
+constexpr int kScreenH = 720;   // px
+
+// Corner colours in DrawRectangleGradientEx's order.
+constexpr Color kGradientTopLeft = {6, 8, 17, 255};
+constexpr Color kGradientBottomLeft = {13, 7, 27, 255};
+constexpr Color kGradientBottomRight = {3, 13, 20, 255};
+constexpr Color kGradientTopRight = {8, 5, 17, 255};
+
+constexpr int kGridStep = 32;  // px
+constexpr Color kGridColor = {49, 64, 92, 24};
+constexpr int kScanlineFirst = 1;  // px
+constexpr int kScanlineStep = 4;   // px
+constexpr Color kScanlineColor = {0, 0, 0, 18};
+
+constexpr float kFrameThick = 3.0f;  // px
+constexpr Color kFrameColor = {61, 85, 112, 190};
+constexpr float kHairlineGap = 5.0f;  // px outside the frame
+constexpr Color kHairlineColor = {80, 240, 255, 45};
+}  // namespace
+
+void drawBackdrop(const World& world) {
+    DrawRectangleGradientEx({0.0f, 0.0f, float(kScreenW), float(kScreenH)}, kGradientTopLeft,
+                            kGradientBottomLeft, kGradientBottomRight, kGradientTopRight);
+    for (int x = 0; x < kScreenW; x += kGridStep) DrawLine(x, 0, x, kScreenH, kGridColor);
+    for (int y = 0; y < kScreenH; y += kGridStep) DrawLine(0, y, kScreenW, y, kGridColor);
+    for (int y = kScanlineFirst; y < kScreenH; y += kScanlineStep) {
+        DrawLine(0, y, kScreenW, y, kScanlineColor);
+    }
+
+    const Rectangle a = world.arena;
+    DrawRectangleLinesEx(a, kFrameThick, kFrameColor);
+    DrawRectangleLinesEx({a.x - kHairlineGap, a.y - kHairlineGap, a.width + 2 * kHairlineGap,
+                          a.height + 2 * kHairlineGap},
+                         1.0f, kHairlineColor);
+}

@@ -1,0 +1,13 @@
+// Drawing one frame of the game from the World (read only).
+#pragma once
+
+#include "game/world.h"
+
+void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld);
+void drawScene(const World& world, float alpha);
+void drawWalls(const World& world);
+void drawHosts(const World& world, float alpha);
+void drawHostBody(Vector2 center, Vector2 facing, int weapon, bool isPlayer, bool isEmpty, float pulse);
+void drawGlow(Vector2 center, float radius, Color color);
+void drawRound(const World& world, float alpha);
+void drawDottedLine(Vector2 from, Vector2 to, Color color);

@@ -1,0 +1,59 @@
+// The title screen: backdrop, an orbit of weapon-coloured dots and the title
+// lines. Its clock runs in real time, so it animates with nothing simulated.
+#include <cmath>
+
+#include "render/centred_line.h"
+#include "render/hud.h"
+#include "render/layers.h"
+#include "render/palette.h"
+
+namespace {
+constexpr int kOrbitDots = 18;
+constexpr float kOrbitSpin = 0.9f;          // rad/s
+constexpr float kOrbitRadius = 175.0f;      // px
+constexpr float kOrbitLobeDepth = 18.0f;    // px, three lobes per turn
+constexpr float kOrbitFlatten = 0.38f;      // vertical squash
+constexpr Vector2 kOrbitCentre = {640.0f, 320.0f};
+constexpr float kOrbitAlpha = 0.65f;
+
+struct TitleLine {
+    const char* text;
+    CentredLine place;
+    Color color;
+    bool breathes;  // alpha swings with the clock
+};
+
+constexpr TitleLine kTitleLines[] = {
+    {"VARNEK", {196, 88, 5}, kInkWhite, false},
+    {"// ZOLT", {278, 88, 5}, kCyan, false},
+    {"ORVANTIS.", {395, 22, 5}, kCounterGrey, false},
+    {"FIRE  >  STEER  >  RICOCHET  >  POSSESS", {437, 16, 3}, kQuietGrey, false},
+    {"CLICK OR PRESS ENTER TO CHAMBER", {520, 18, 2}, kAmber, true},
+    {"WASD MOVE   //   MOUSE AIM   //   RMB FOCUS   //   F1 REDUCE SHAKE", {614, 14, 2},
+     {78, 96, 122, 255}, false},
+};
+constexpr float kBreathRate = 4.0f;  // rad/s
+constexpr float kBreathMid = 0.55f, kBreathSwing = 0.45f;
+
+void drawOrbit(float t) {
+    const float twoPi = 6.28318531f;
+    for (int i = 0; i < kOrbitDots; ++i) {
+        const float theta = twoPi * float(i) / float(kOrbitDots) + kOrbitSpin * t;
+        const float r = kOrbitRadius + kOrbitLobeDepth * std::sin(3.0f * theta);
+        const Vector2 centre = {kOrbitCentre.x + r * std::cos(theta),
+                                kOrbitCentre.y + kOrbitFlatten * r * std::sin(theta)};
+        DrawCircleV(centre, float(2 + i % 3), Fade(weaponColor(i % kWeaponCount), kOrbitAlpha));
+    }
+}
+}  // namespace
+
+void drawTitleScreen(const World& world) {
+    const float t = world.clock;
+    drawBackdrop(world);
+    drawOrbit(t);
+    const float breath = kBreathMid + kBreathSwing * std::sin(kBreathRate * t);
+    for (const TitleLine& line : kTitleLines) {
+        const Color color = line.breathes ? Fade(line.color, breath) : line.color;
+        drawCentredLine(line.text, line.place, color);
+    }
+}

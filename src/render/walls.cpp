@@ -1,0 +1,47 @@
+// Wall slabs: a drop shadow, the slab, its outline and hazard stripes that
+// slant across the short side, one every 28 px along the long side. Square
+// walls count as upright, so their stripes run down them.
+#include "render/draw_frame.h"
+
+namespace {
+constexpr Vector2 kShadowOffset = {7.0f, 8.0f};  // px
+constexpr Color kShadowColor = {0, 0, 0, 100};
+constexpr Color kSlabColor = {21, 26, 42, 255};
+constexpr float kOutlineThick = 2.0f;  // px
+constexpr Color kOutlineColor = {113, 131, 166, 210};
+
+constexpr float kStripeThick = 3.0f;   // px
+constexpr Color kStripeColor = {255, 193, 74, 75};
+constexpr float kStripeFirst = 12.0f;  // px from the wall's start
+constexpr float kStripeStride = 28.0f; // px
+constexpr float kStripeSlant = 14.0f;  // px along the long side across its length
+constexpr float kStripeInset = 3.0f;   // px from the long edges
+constexpr float kStripeEndMargin = 5.0f;  // no stripe starts this close to the far end
+
+void drawStripes(Rectangle r) {
+    if (r.width > r.height) {
+        const float last = r.x + r.width - kStripeEndMargin;
+        for (float p = r.x + kStripeFirst; p < last; p += kStripeStride) {
+            DrawLineEx({p, r.y + kStripeInset}, {p + kStripeSlant, r.y + r.height - kStripeInset},
+                       kStripeThick, kStripeColor);
+        }
+    } else {
+        const float last = r.y + r.height - kStripeEndMargin;
+        for (float p = r.y + kStripeFirst; p < last; p += kStripeStride) {
+            DrawLineEx({r.x + kStripeInset, p}, {r.x + r.width - kStripeInset, p + kStripeSlant},
+                       kStripeThick, kStripeColor);
+        }
+    }
+}
+}  // namespace
+
+void drawWalls(const World& world) {
+    for (int i = 0; i < world.wallCount && i < kMaxWalls; ++i) {
+        const Rectangle r = world.walls[i];
+        DrawRectangleRec({r.x + kShadowOffset.x, r.y + kShadowOffset.y, r.width, r.height},
+                         kShadowColor);
+        DrawRectangleRec(r, kSlabColor);
+        DrawRectangleLinesEx(r, kOutlineThick, kOutlineColor);
+        drawStripes(r);
+    }
+}

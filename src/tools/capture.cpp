@@ -1,0 +1,78 @@
+// --capture PATH: one scripted moment of chamber 3, rendered off-screen and
+// written to an image whose format the extension names. Everything in the
+// scene comes from the fixed seed and the script, so two captures match.
+// The report line is the last thing printed; CAPTURE_OK only when the export
+// succeeded and the file is there, so a stale file never passes for a new one.
+#include "tools/capture.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "chamber/chamber_setup.h"
+#include "game/input_frame.h"
+#include "game/step.h"
+#include "game/world.h"
+#include "render/draw_frame.h"
+#include "round/flight.h"
+
+namespace {
+constexpr int kWidth = 1280, kHeight = 720;  // px
+constexpr int kSteps = 39;
+constexpr Vector2 kLaunchTarget = {980.0f, 330.0f};
+// The steering target sweeps up and down the line x = 980.
+constexpr float kSweepX = 980.0f, kSweepMidY = 315.0f, kSweepSwing = 85.0f, kSweepRate = 0.12f;
+constexpr float kDrawAlpha = 0.5f;
+
+Vector2 steeringTarget(int step) {
+    return {kSweepX, kSweepMidY + kSweepSwing * std::sin(kSweepRate * float(step))};
+}
+
+void buildScene(World& world) {
+    initWorld(world);
+    world.mode = GameMode::Playing;
+    world.integrity = 3;
+    // Chamber 3's random draws follow chamber 1's, as in a run.
+    setupChamber(world, 1);
+    setupChamber(world, 3);
+    world.introTimer = 0.0f;
+    launchRound(world, kLaunchTarget);
+
+    InputFrame input{};
+    for (int i = 0; i < kSteps; ++i) {
+        input.mouse = steeringTarget(i);
+        stepWorld(world, input, kStep);
+    }
+}
+}  // namespace
+
+int runCapture(const char* path) {
+    SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_MSAA_4X_HINT);
+    InitWindow(kWidth, kHeight, "VARNEK//ZOLT capture");
+    if (!IsWindowReady()) {
+        std::fprintf(stderr,
+                     "varnek-zolt: capture needs an OpenGL window and none could be opened\n");
+        return 2;
+    }
+
+    World world{};
+    buildScene(world);
+
+    RenderTexture2D target = LoadRenderTexture(kWidth, kHeight);
+    BeginTextureMode(target);
+    ClearBackground({0, 0, 0, 255});
+    drawFrame(world, kDrawAlpha, steeringTarget(kSteps - 1), true);
+    EndTextureMode();
+
+    Image image = LoadImageFromTexture(target.texture);
+    ImageFlipVertical(&image);  // render textures read back bottom row first
+    const bool exported = ExportImage(image, path);
+    UnloadImage(image);
+    UnloadRenderTexture(target);
+    const bool exists = FileExists(path);
+    CloseWindow();
+
+    const bool written = exported && exists;
+    std::printf(written ? "CAPTURE_OK: %s\n" : "CAPTURE_FAILED: %s\n", path);
+    std::fflush(stdout);
+    return written ? 0 : 3;
+}
