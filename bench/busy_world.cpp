@@ -19,11 +19,12 @@ constexpr int kBusyChamber = 6;
 constexpr float kFocusScale = 0.38f;  // world speed while the Round flies under focus
 constexpr float kBatchWorldTime = kBusyBatchSteps * kStep * kFocusScale;  // s
 
-// Ten more walls to the chamber's six, clear of the body, the Hosts, the
-// shot bands and the Round's corridor.
+// Ten more walls to the chamber's six, clear of the body, the Hosts and the
+// shot bands; the one across the corridor at x 940 lies beyond a batch's
+// flight but within the focus preview, which therefore shows a bank.
 constexpr Rectangle kExtraWalls[] = {
     {240, 200, 24, 80},  {240, 450, 24, 80},  {430, 300, 20, 30},  {430, 430, 20, 30},
-    {700, 300, 60, 20},  {700, 440, 60, 20},  {960, 300, 20, 40},  {960, 420, 20, 40},
+    {700, 300, 60, 20},  {700, 440, 60, 20},  {940, 350, 20, 60},  {960, 450, 20, 40},
     {1160, 290, 30, 20}, {1160, 440, 30, 20},
 };
 
@@ -54,6 +55,9 @@ constexpr int kSparkBursts = 32;
 constexpr int kSparksPerBurst = kMaxParticles / kSparkBursts;
 constexpr float kSparkSpeed = 240.0f;  // px/s
 constexpr float kSparkSize = 5.0f;     // px
+// How far the bursts have spread: their sparks' flight so far, without the
+// ageing, so that none burns out within a batch.
+constexpr float kSparkFlight = 0.12f;  // s
 
 constexpr Vector2 kRoundStart = {640.0f, 380.0f};
 constexpr Vector2 kMouse = {900.0f, 380.0f};
@@ -87,6 +91,10 @@ void fillSparks(World& world) {
                             kArena.y + 60.0f + 13.0f * static_cast<float>(burst)};
         spawnParticles(world, at, kWeapons[burst % kWeaponCount].color, kSparksPerBurst, kSparkSpeed,
                        kSparkSize);
+    }
+    for (Particle& spark : world.particles) {
+        spark.pos.x += spark.vel.x * kSparkFlight;
+        spark.pos.y += spark.vel.y * kSparkFlight;
     }
 }
 

@@ -50,7 +50,9 @@ const char* brokenHost(const World& world, const Host& h) {
     }
     // Confinement keeps a Host its own radius clear of the edge and the walls;
     // a body put there by possession then keeps its 18 px as well.
-    if (isBlocked(world, h.pos, h.radius)) return "a Host stands within its radius of a wall or the edge";
+    if (isBlocked(world, h.pos, h.radius)) {
+        return "a Host stands within its radius of a wall or the edge";
+    }
     return nullptr;
 }
 
@@ -61,7 +63,9 @@ const char* brokenRound(const World& world) {
     if (r.trailCount < 1) return "a flying Round has an empty trail";
     if (!validWeapon(r.weapon)) return "round.weapon outside 0..3";
     if (r.radius != 7.0f) return "round.radius is not 7";
-    if (r.banks < 0 || r.banks > kWeapons[r.weapon].banks) return "round.banks outside 0..the weapon's banks";
+    if (r.banks < 0 || r.banks > kWeapons[r.weapon].banks) {
+        return "round.banks outside 0..the weapon's banks";
+    }
     if (r.life <= 0.0f) return "a flying Round has no flight time left";
     if (!within(r.pos, world.arena, kRoundOutside)) return "the flying Round left the arena";
     return nullptr;
@@ -122,7 +126,9 @@ const char* brokenInvariant(const World& world) {
     if (!allFinite(world)) return "a float of the World is NaN or infinite";
     const int mode = static_cast<int>(world.mode);
     if (mode < 0 || mode > 4) return "mode outside Title..Lost";
-    if (!(world.shakeTrauma >= 0.0f && world.shakeTrauma <= 1.0f)) return "shakeTrauma outside 0..1";
+    if (!(world.shakeTrauma >= 0.0f && world.shakeTrauma <= 1.0f)) {
+        return "shakeTrauma outside 0..1";
+    }
     if (!(world.flash >= 0.0f)) return "flash below 0";
     if (world.bestChain < world.chain) return "bestChain below chain";
     if (world.chain < 0 || world.possessions < 0 || world.score < 0) return "a run counter below 0";
@@ -136,7 +142,9 @@ const char* brokenInvariant(const World& world) {
         return "integrity out of step with the mode (Lost exactly when it is used up)";
     }
     if (world.chamber < 1 || world.chamber > kChamberCount) return "chamber outside 1..6";
-    if (world.wallCount != chamberWallCount(world.chamber)) return "wallCount differs from the chamber's layout";
+    if (world.wallCount != chamberWallCount(world.chamber)) {
+        return "wallCount differs from the chamber's layout";
+    }
     if (isBlocked(world, world.body.pos, kBodyClearance)) {
         return "the body stands within 18 px of a wall or the arena edge";
     }
@@ -159,7 +167,9 @@ const char* brokenInvariant(const World& world) {
         }
     }
     for (const Particle& p : world.particles) {
-        if (p.active && !(p.life > 0.0f && p.life <= p.maxLife)) return "a live spark's life is outside 0..maxLife";
+        if (p.active && !(p.life > 0.0f && p.life <= p.maxLife)) {
+            return "a live spark's life is outside 0..maxLife";
+        }
     }
     return nullptr;
 }

@@ -1,0 +1,11 @@
+// The calling thread's CPU time, for figures that other work on a shared
+// machine should not inflate.
+#pragma once
+
+#include <time.h>
+
+inline double threadCpuSeconds() {
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
