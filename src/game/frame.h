@@ -17,7 +17,7 @@ struct FrameKeys {
     bool escapePressed;
     bool wDown, aDown, sDown, dDown;
     bool rightDown;     // right mouse button held
-    Vector2 mouse;      // window pixels
+    Vector2 mouse;      // game pixels, as GetMousePosition maps the pointer
 };
 
 // State of the loop that is not game state.

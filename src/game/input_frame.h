@@ -6,7 +6,7 @@
 
 struct InputFrame {
     Vector2 move;        // x = D - A, y = S - W (each 0 or 1)
-    Vector2 mouse;       // window pixels; the aim and steering target
+    Vector2 mouse;       // game pixels (1280 x 720 space); the aim and steering target
     bool launchPressed;  // left button or SPACE pressed this frame
     bool focusHeld;      // right button held
 };

@@ -15,9 +15,19 @@ constexpr const char* kWindowTitle = "VARNEK//ZOLT - Orvantis";
 constexpr int kTargetFps = 144;
 constexpr Color kClearColor = {0, 0, 0, 255};
 
+bool altDown() { return IsKeyDown(KEY_LEFT_ALT) || IsKeyDown(KEY_RIGHT_ALT); }
+
+// F11 and Alt+ENTER belong to the window, not to the game: they switch
+// between the window and borderless fullscreen and are never game input.
+void applyWindowKeys() {
+    if (IsKeyPressed(KEY_F11) || (altDown() && IsKeyPressed(KEY_ENTER))) {
+        ToggleBorderlessWindowed();
+    }
+}
+
 FrameKeys sampleKeys() {
     FrameKeys keys = {};
-    keys.enterPressed = IsKeyPressed(KEY_ENTER);
+    keys.enterPressed = IsKeyPressed(KEY_ENTER) && !altDown();
     keys.leftPressed = IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
     keys.spacePressed = IsKeyPressed(KEY_SPACE);
     keys.rPressed = IsKeyPressed(KEY_R);
@@ -64,6 +74,7 @@ bool playFrame(PlaySession& session) {
         return false;
     }
     World& world = *session.world;
+    applyWindowKeys();
     session.last = runFrame(world, session.clock, sampleKeys(), GetFrameTime());
 
     BeginDrawing();

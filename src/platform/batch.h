@@ -6,13 +6,19 @@
 // transform changes, when it is full, and when a frame or a texture mode ends,
 // so a whole frame of shapes costs a handful of draw calls.
 //
-// The frame is drawn into a framebuffer of the layer's own, the scene, at the
-// game's drawing size (multisampled when 4x MSAA was asked for). Presenting
-// that scene on the window is a separate step, presentScene, which is the one
-// place that knows the window's drawable size.
+// The frame is drawn into a framebuffer of the layer's own, the scene
+// (multisampled when 4x MSAA was asked for). The game always draws in game
+// pixels, the drawing size; the scene's buffer is as large as the picture is
+// shown on the window, in the window's physical pixels, and the projection
+// maps the game's pixels onto it, so shapes and text are rasterised sharp on
+// large windows and scaled (HiDPI) displays. Presenting that scene on the
+// window is a separate step, presentScene: a 1:1 copy, except on windows
+// smaller than the drawing (the buffer stays at the drawing size and is
+// shrunk) and past the buffer's cap (it is enlarged); see sceneSizeFor.
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/present_rect.h"
 
 struct BatchVertex {
     float x;
@@ -22,9 +28,11 @@ struct BatchVertex {
     Color color;
 };
 
-// Who calls: InitWindow, once the GL context is current. Returns false (and
-// leaves nothing behind) when the GL objects cannot be made. msaaWanted asks
-// for a 4-sample scene; when the driver refuses it the scene is single-sample.
+// Who calls: InitWindow, once the GL context is current. sceneWidth x
+// sceneHeight is the game's drawing size; the scene's buffer starts at that
+// size. Returns false (and leaves nothing behind) when the GL objects cannot
+// be made. msaaWanted asks for a 4-sample scene; when the driver refuses it
+// the scene is single-sample.
 bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted);
 // Who calls: CloseWindow, while the GL context is still current.
 void batchShutdown();
@@ -57,20 +65,27 @@ unsigned int batchCreateTexture(int width, int height, const unsigned char* rgba
 void batchDeleteTexture(unsigned int textureId);
 // Copies a texture's pixels, rows bottom-first as GL keeps them.
 bool batchReadTexture(unsigned int textureId, int width, int height, unsigned char* rgbaOut);
-// The last presented scene (resolved, single-sample), rows bottom-first.
-bool batchReadPresentedScene(unsigned char* rgbaOut);
 
-// Where a source picture of srcW x srcH lands on a drawable of dstW x dstH:
-// as large as fits, aspect kept, centred (bars left and right or above and
-// below when the aspects differ).
-struct PresentRect {
-    int x;
-    int y;
-    int width;
-    int height;
-};
-PresentRect fitPresentRect(int srcWidth, int srcHeight, int dstWidth, int dstHeight);
+// Who calls: BeginDrawing, with the window's drawable size in pixels. Sizes
+// the scene's buffer for the picture the drawable shows (re-made only when
+// that size changes; an empty drawable, a minimised window, keeps it).
+void batchFitScene(int dstWidth, int dstHeight);
+PixelSize batchSceneBufferSize();
+// Lowers the largest scene buffer below what GL allows and the memory cap;
+// 0 x 0 restores those.
+void batchLimitScene(int maxWidth, int maxHeight);
 
-// Who calls: EndDrawing, before swapping. Resolves the scene and copies it
-// onto the window's default framebuffer of dstWidth x dstHeight pixels.
+// Who calls: EndDrawing, before swapping. Resolves the scene and shows it on
+// the window's default framebuffer of dstWidth x dstHeight pixels, placed by
+// fitPresentRect, the bars cleared to black.
 void presentScene(int dstWidth, int dstHeight);
+// The size of the drawable the last presentScene showed the scene on.
+PixelSize batchPresentedSize();
+// Presents the last scene once more, the same way, into an off-screen image
+// of that drawable size, and copies it out (rows bottom-first): what the
+// window showed, bars included, without reading the window itself, whose
+// back buffer is undefined after a swap. rgbaOut holds width x height pixels.
+bool batchReadPresentedFrame(unsigned char* rgbaOut, int width, int height);
+
+// How many GL errors were pending; clears them.
+int batchTakeGlErrors();

@@ -4,7 +4,11 @@
 //
 // Coordinates are pixels of the current target with y growing downward: the
 // projection maps y = 0 to the top of the target, so a render texture holds
-// its picture upside down in GL terms and reads back bottom row first.
+// its picture upside down in GL terms and reads back bottom row first. For the
+// scene those pixels are game pixels, while its buffer usually has as many
+// pixels as the picture covers on the window: the projection and the viewport
+// differ, and every shape is rasterised at the window's own resolution. A
+// render texture is always drawn 1:1.
 //
 // Colour blends as "source over" (SRC_ALPHA, ONE_MINUS_SRC_ALPHA); alpha
 // blends as (ONE, ONE_MINUS_SRC_ALPHA), so anything drawn over an opaque
@@ -13,14 +17,19 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 
 namespace {
 
 constexpr int kVertexCapacity = 6 * 4096;  // vertices held before a forced flush
 constexpr int kMsaaSamples = 4;
+// The scene's buffer grows with the window up to three times the drawing size
+// (3840 x 2160 for the game's 1280 x 720): a 4K screen is drawn 1:1, an 8K one
+// is shown at an exact 2x. Beyond that the 4-sample buffer alone would pass
+// 130 MB of video memory.
+constexpr int kMaxSceneScale = 3;
 
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
@@ -72,11 +81,21 @@ struct Batch {
     Affine camera;   // transform of the pending triangles
 
     GLuint framebuffer;  // current target
-    int targetWidth;
+    int targetWidth;     // in the units the game draws in
     int targetHeight;
+    int viewportWidth;   // in the target's pixels
+    int viewportHeight;
 
-    int sceneWidth;
+    int sceneWidth;               // the drawing size, game pixels
     int sceneHeight;
+    int bufferWidth;              // the scene's buffers, pixels
+    int bufferHeight;
+    int glLimitWidth;             // the largest buffer GL makes
+    int glLimitHeight;
+    int askedLimitWidth;          // batchLimitScene's; 0: none
+    int askedLimitHeight;
+    int presentedWidth;           // the drawable of the last presentScene
+    int presentedHeight;
     int sceneSamples;             // 0: single-sample
     GLuint sceneFramebuffer;      // what the frame is drawn into
     GLuint msaaRenderbuffer;      // 0 when single-sample
@@ -125,11 +144,6 @@ GLuint linkProgram() {
     return program;
 }
 
-void drainGlErrors() {
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-}
-
 GLuint makeTextureFramebuffer(GLuint texture) {
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
@@ -143,13 +157,24 @@ GLuint makeTextureFramebuffer(GLuint texture) {
     return fbo;
 }
 
+int takeGlErrors() {
+    int count = 0;
+    while (count < 64 && glGetError() != GL_NO_ERROR) ++count;
+    return count;
+}
+
+bool framebufferComplete(GLuint fbo) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 // A 4-sample colour buffer for the scene; false (nothing kept) when the
 // driver refuses it, and the scene is then drawn single-sample.
 bool makeMsaaScene(int width, int height) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     if (maxSamples < kMsaaSamples) return false;
-    drainGlErrors();
+    takeGlErrors();
     glGenRenderbuffers(1, &batch.msaaRenderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, batch.msaaRenderbuffer);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, kMsaaSamples, GL_RGBA8, width, height);
@@ -201,8 +226,18 @@ void resetBatchRecord() {
     batch.framebuffer = 0;
     batch.targetWidth = 0;
     batch.targetHeight = 0;
+    batch.viewportWidth = 0;
+    batch.viewportHeight = 0;
     batch.sceneWidth = 0;
     batch.sceneHeight = 0;
+    batch.bufferWidth = 0;
+    batch.bufferHeight = 0;
+    batch.glLimitWidth = 0;
+    batch.glLimitHeight = 0;
+    batch.askedLimitWidth = 0;
+    batch.askedLimitHeight = 0;
+    batch.presentedWidth = 0;
+    batch.presentedHeight = 0;
     batch.sceneSamples = 0;
     batch.sceneFramebuffer = 0;
     batch.msaaRenderbuffer = 0;
@@ -214,6 +249,87 @@ void resetBatchRecord() {
 void bindTarget(GLuint framebuffer, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
+}
+
+void rebindTarget() { bindTarget(batch.framebuffer, batch.viewportWidth, batch.viewportHeight); }
+
+// width x height game units drawn onto pixelWidth x pixelHeight pixels.
+void selectTarget(GLuint framebuffer, int width, int height, int pixelWidth, int pixelHeight) {
+    if (framebuffer == batch.framebuffer && width == batch.targetWidth &&
+        height == batch.targetHeight && pixelWidth == batch.viewportWidth &&
+        pixelHeight == batch.viewportHeight) {
+        return;
+    }
+    batchFlush();
+    batch.framebuffer = framebuffer;
+    batch.targetWidth = width;
+    batch.targetHeight = height;
+    batch.viewportWidth = pixelWidth;
+    batch.viewportHeight = pixelHeight;
+    bindTarget(framebuffer, pixelWidth, pixelHeight);
+}
+
+void queryGlLimits() {
+    GLint textureSize = 0;
+    GLint renderbufferSize = 0;
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferSize);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    int side = std::min(textureSize, renderbufferSize);
+    batch.glLimitWidth = std::min(side, viewport[0]);
+    batch.glLimitHeight = std::min(side, viewport[1]);
+}
+
+PixelSize sceneLimit() {
+    PixelSize limit = {std::min(batch.glLimitWidth, kMaxSceneScale * batch.sceneWidth),
+                       std::min(batch.glLimitHeight, kMaxSceneScale * batch.sceneHeight)};
+    if (batch.askedLimitWidth > 0 && batch.askedLimitHeight > 0) {
+        limit.width = std::min(limit.width, batch.askedLimitWidth);
+        limit.height = std::min(limit.height, batch.askedLimitHeight);
+    }
+    return limit;
+}
+
+// New storage for the scene's buffers; the framebuffers keep their
+// attachments. False when the driver could not make it complete.
+bool sizeSceneBuffers(int width, int height) {
+    takeGlErrors();
+    glBindTexture(GL_TEXTURE_2D, batch.resolveTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (batch.msaaRenderbuffer != 0) {
+        glBindRenderbuffer(GL_RENDERBUFFER, batch.msaaRenderbuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, kMsaaSamples, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    bool ok = takeGlErrors() == 0 && framebufferComplete(batch.resolveFramebuffer) &&
+              (batch.msaaFramebuffer == 0 || framebufferComplete(batch.msaaFramebuffer));
+    batch.bufferWidth = width;
+    batch.bufferHeight = height;
+    if (batch.framebuffer == batch.sceneFramebuffer) {
+        batch.viewportWidth = width;
+        batch.viewportHeight = height;
+    }
+    rebindTarget();
+    return ok;
+}
+
+// Copies the scene, resolved, onto framebuffer fbo of dstWidth x dstHeight.
+void showScene(GLuint fbo, int dstWidth, int dstHeight) {
+    PresentRect r = fitPresentRect(batch.sceneWidth, batch.sceneHeight, dstWidth, dstHeight);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    if (r.width != dstWidth || r.height != dstHeight) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (r.width <= 0) return;
+    PixelSize buffer = {batch.bufferWidth, batch.bufferHeight};
+    int bottom = dstHeight - r.y - r.height;  // GL counts rows from the bottom
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, batch.resolveFramebuffer);
+    glBlitFramebuffer(0, 0, buffer.width, buffer.height, r.x, bottom, r.x + r.width,
+                      bottom + r.height, GL_COLOR_BUFFER_BIT,
+                      presentsAtWholeScale(buffer, r) ? GL_NEAREST : GL_LINEAR);
 }
 
 void uploadTransform() {
@@ -236,6 +352,8 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
     resetBatchRecord();
     batch.sceneWidth = sceneWidth;
     batch.sceneHeight = sceneHeight;
+    batch.bufferWidth = sceneWidth;
+    batch.bufferHeight = sceneHeight;
 
     batch.program = linkProgram();
     if (batch.program == 0) {
@@ -280,6 +398,7 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
         batch.sceneFramebuffer = batch.msaaFramebuffer;
     }
 
+    queryGlLimits();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -289,9 +408,11 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
     batch.ready = true;
     batch.texture = batch.whiteTexture;
     batch.framebuffer = batch.resolveFramebuffer;
-    bindTarget(batch.framebuffer, sceneWidth, sceneHeight);
     batch.targetWidth = sceneWidth;
     batch.targetHeight = sceneHeight;
+    batch.viewportWidth = sceneWidth;
+    batch.viewportHeight = sceneHeight;
+    rebindTarget();
     batchClear(Color{0, 0, 0, 255});
     batchTargetScene();
     batchClear(Color{0, 0, 0, 255});
@@ -386,19 +507,13 @@ void batchResetCamera() {
 
 void batchTargetFramebuffer(unsigned int framebufferId, int width, int height) {
     if (!batch.ready) return;
-    if (framebufferId == batch.framebuffer && width == batch.targetWidth &&
-        height == batch.targetHeight) {
-        return;
-    }
-    batchFlush();
-    batch.framebuffer = framebufferId;
-    batch.targetWidth = width;
-    batch.targetHeight = height;
-    bindTarget(framebufferId, width, height);
+    selectTarget(framebufferId, width, height, width, height);
 }
 
 void batchTargetScene() {
-    batchTargetFramebuffer(batch.sceneFramebuffer, batch.sceneWidth, batch.sceneHeight);
+    if (!batch.ready) return;
+    selectTarget(batch.sceneFramebuffer, batch.sceneWidth, batch.sceneHeight, batch.bufferWidth,
+                 batch.bufferHeight);
 }
 
 void batchClear(Color color) {
@@ -449,52 +564,73 @@ bool batchReadTexture(unsigned int textureId, int width, int height, unsigned ch
     return ok;
 }
 
-bool batchReadPresentedScene(unsigned char* rgbaOut) {
-    return batchReadTexture(batch.resolveTexture, batch.sceneWidth, batch.sceneHeight, rgbaOut);
+void batchFitScene(int dstWidth, int dstHeight) {
+    if (!batch.ready) return;
+    PresentRect picture = fitPresentRect(batch.sceneWidth, batch.sceneHeight, dstWidth, dstHeight);
+    if (picture.width <= 0) return;
+    PixelSize want = sceneSizeFor(PixelSize{batch.sceneWidth, batch.sceneHeight}, picture,
+                                  sceneLimit());
+    if (want.width == batch.bufferWidth && want.height == batch.bufferHeight) return;
+    batchFlush();
+    if (sizeSceneBuffers(want.width, want.height)) return;
+    // Out of video memory, most likely: stay at the drawing size from now on
+    // and let presenting scale, rather than retry every frame.
+    TraceLog(LOG_WARNING, "GL: the %d x %d frame buffer could not be made, drawing at %d x %d",
+             want.width, want.height, batch.sceneWidth, batch.sceneHeight);
+    batch.glLimitWidth = batch.sceneWidth;
+    batch.glLimitHeight = batch.sceneHeight;
+    if (!sizeSceneBuffers(batch.sceneWidth, batch.sceneHeight)) {
+        TraceLog(LOG_WARNING, "GL: the %d x %d frame buffer could not be made again either",
+                 batch.sceneWidth, batch.sceneHeight);
+    }
 }
 
-PresentRect fitPresentRect(int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
-    if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) {
-        return PresentRect{0, 0, 0, 0};
-    }
-    int64_t sw = srcWidth;
-    int64_t sh = srcHeight;
-    int64_t dw = dstWidth;
-    int64_t dh = dstHeight;
-    int64_t w = dw;
-    int64_t h = dh;
-    if (dw * sh <= dh * sw) {
-        h = (dw * sh * 2 + sw) / (sw * 2);  // width limits: bars above and below
-    } else {
-        w = (dh * sw * 2 + sh) / (sh * 2);  // height limits: bars left and right
-    }
-    return PresentRect{static_cast<int>((dw - w) / 2), static_cast<int>((dh - h) / 2),
-                       static_cast<int>(w), static_cast<int>(h)};
+PixelSize batchSceneBufferSize() { return PixelSize{batch.bufferWidth, batch.bufferHeight}; }
+
+void batchLimitScene(int maxWidth, int maxHeight) {
+    batch.askedLimitWidth = maxWidth;
+    batch.askedLimitHeight = maxHeight;
 }
 
 void presentScene(int dstWidth, int dstHeight) {
     if (!batch.ready) return;
     batchFlush();
-    int sw = batch.sceneWidth;
-    int sh = batch.sceneHeight;
     if (batch.sceneFramebuffer != batch.resolveFramebuffer) {
+        int bw = batch.bufferWidth;
+        int bh = batch.bufferHeight;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, batch.sceneFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, batch.resolveFramebuffer);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, bw, bh, 0, 0, bw, bh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    PresentRect r = fitPresentRect(sw, sh, dstWidth, dstHeight);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (r.width != dstWidth || r.height != dstHeight) {
-        glViewport(0, 0, dstWidth, dstHeight);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    bool sameSize = r.width == sw && r.height == sh;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, batch.resolveFramebuffer);
-    glBlitFramebuffer(0, 0, sw, sh, r.x, r.y, r.x + r.width, r.y + r.height, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
-    bindTarget(batch.framebuffer, batch.targetWidth, batch.targetHeight);
+    showScene(0, dstWidth, dstHeight);
+    batch.presentedWidth = dstWidth;
+    batch.presentedHeight = dstHeight;
+    rebindTarget();
 }
+
+PixelSize batchPresentedSize() { return PixelSize{batch.presentedWidth, batch.presentedHeight}; }
+
+bool batchReadPresentedFrame(unsigned char* rgbaOut, int width, int height) {
+    if (!batch.ready || width <= 0 || height <= 0 || width != batch.presentedWidth ||
+        height != batch.presentedHeight) {
+        return false;
+    }
+    batchFlush();
+    GLuint texture = batchCreateTexture(width, height, nullptr, false);
+    GLuint fbo = makeTextureFramebuffer(texture);
+    bool ok = fbo != 0;
+    if (ok) {
+        showScene(fbo, width, height);
+        ok = batchReadTexture(texture, width, height, rgbaOut);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
+    }
+    glDeleteTextures(1, &texture);
+    rebindTarget();
+    return ok;
+}
+
+int batchTakeGlErrors() { return batch.ready ? takeGlErrors() : 0; }
 
 // ---- Drawing modes and render textures -------------------------------------
 
@@ -528,13 +664,13 @@ RenderTexture2D LoadRenderTexture(int width, int height) {
     GLuint fbo = makeTextureFramebuffer(texture);
     if (fbo == 0) {
         glDeleteTextures(1, &texture);
-        bindTarget(batch.framebuffer, batch.targetWidth, batch.targetHeight);
+        rebindTarget();
         TraceLog(LOG_WARNING, "FBO: render texture %d x %d not complete", width, height);
         return target;
     }
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    bindTarget(batch.framebuffer, batch.targetWidth, batch.targetHeight);
+    rebindTarget();
     target.id = fbo;
     target.texture = Texture2D{texture, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     return target;

@@ -114,6 +114,8 @@ enum ConfigFlags {
     FLAG_MSAA_4X_HINT = 0x00000020,
     FLAG_VSYNC_HINT = 0x00000040,
     FLAG_WINDOW_HIDDEN = 0x00000080,
+    FLAG_WINDOW_HIGHDPI = 0x00002000,
+    FLAG_BORDERLESS_WINDOWED_MODE = 0x00008000,
 };
 
 enum KeyboardKey {
@@ -160,13 +162,28 @@ void SetExitKey(int key);
 void SetTargetFPS(int fps);
 float GetFrameTime();
 double GetTime();
+// The drawing size: what InitWindow was asked for, whatever the window's
+// size on screen. The frame is shown scaled to fit the window, aspect kept,
+// centred with black bars, and sharp on scaled (HiDPI) displays.
 int GetScreenWidth();
 int GetScreenHeight();
+
+// Every window is resizable (down to 320 x 180) and HiDPI-aware, and opens
+// smaller, same shape, when its size would not fit the display's usable area.
+// Borderless windowed: the window covers its display, with no mode change;
+// toggled back, it returns to its windowed size.
+void ToggleBorderlessWindowed();
+// Whether any of the flags is set for the open window: the configuration
+// flags it was opened with, FLAG_WINDOW_RESIZABLE and FLAG_WINDOW_HIGHDPI
+// (always), FLAG_BORDERLESS_WINDOWED_MODE while it covers its display.
+bool IsWindowState(unsigned int flag);
 
 bool IsKeyPressed(int key);
 bool IsKeyDown(int key);
 bool IsMouseButtonPressed(int button);
 bool IsMouseButtonDown(int button);
+// In the pixels of the drawing size: the game point drawn under the pointer,
+// at any window size; over the bars it lies outside the drawing.
 Vector2 GetMousePosition();
 
 void ShowCursor();
@@ -205,7 +222,12 @@ void DrawPolyLinesEx(Vector2 center, int sides, float radius, float rotation,
                      float lineThick, Color color);
 
 Color Fade(Color color, float alpha);
-bool CheckCollisionPointRec(Vector2 point, Rectangle rec);
+// Left and top edges inside, right and bottom edges outside. Inline: the
+// shots test it against every wall in every step.
+inline bool CheckCollisionPointRec(Vector2 point, Rectangle rec) {
+    return point.x >= rec.x && point.x < rec.x + rec.width && point.y >= rec.y &&
+           point.y < rec.y + rec.height;
+}
 
 // ---- Text -------------------------------------------------------------------
 

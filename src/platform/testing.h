@@ -4,14 +4,18 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/present_rect.h"
 
 // Queue a key going down or up, by key code (KEY_A, KEY_ESCAPE, ...).
 // Key codes with no physical key are ignored.
 void testingPushKey(int key, bool down);
-// Queue a mouse move to window pixel (x, y).
+// Queue a mouse move to window pixel (x, y): screen units of the window,
+// which GetMousePosition maps into the drawing.
 void testingPushMouseMove(float x, float y);
 // Queue a mouse button going down or up, by button code, at the last mouse position.
 void testingPushMouseButton(int button, bool down);
+// The pointer in window units, as the last event placed it.
+Vector2 testingMouseInWindow();
 // Queue the application quit request (SDL_QUIT) or the window's close button.
 void testingPushQuit();
 void testingPushWindowClose();
@@ -19,5 +23,25 @@ void testingPushWindowClose();
 // Samples per pixel of the frame the game draws into; 0 when single-sample.
 int testingMsaaSamples();
 // The last frame EndDrawing presented, resolved to one sample per pixel,
-// rows top-first (upright). Empty (data null) without a window. UnloadImage it.
+// rows top-first (upright): the whole drawable, bars included, at its size in
+// pixels. Empty (data null) without a window or before the first EndDrawing.
+// UnloadImage it.
 Image testingLoadPresentedFrame();
+
+// Resizes the window's client area (screen units), as the player dragging
+// its border would; the next frames see the new size.
+void testingResizeWindow(int width, int height);
+// The window's size in screen units and its drawable's in pixels, now.
+struct TestingWindowSizes {
+    PixelSize window;
+    PixelSize drawable;
+};
+TestingWindowSizes testingWindowSizes();
+// The buffer the frame is drawn into, in pixels: the picture's size on the
+// window, the drawing size on a smaller window, or the cap.
+PixelSize testingSceneBufferSize();
+// Caps that buffer lower than the layer would, to make presenting scale;
+// 0 x 0 lifts the cap.
+void testingLimitScene(int maxWidth, int maxHeight);
+// GL errors raised since the last call (and clears them).
+int testingTakeGlErrors();

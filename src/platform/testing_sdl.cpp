@@ -50,7 +50,7 @@ void testingPushMouseButton(int button, bool down) {
     e.button.button = static_cast<Uint8>(sdlButton);
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    Vector2 at = GetMousePosition();
+    Vector2 at = testingMouseInWindow();
     e.button.x = static_cast<Sint32>(at.x);
     e.button.y = static_cast<Sint32>(at.y);
     SDL_PushEvent(&e);
@@ -74,16 +74,37 @@ int testingMsaaSamples() { return batchSceneSamples(); }
 
 Image testingLoadPresentedFrame() {
     Image image = {};
-    int w = GetScreenWidth();
-    int h = GetScreenHeight();
-    if (!batchReady() || w <= 0 || h <= 0) return image;
-    void* data = MemAlloc(static_cast<unsigned int>(w) * static_cast<unsigned int>(h) * 4u);
+    PixelSize size = batchPresentedSize();
+    if (!batchReady() || size.width <= 0 || size.height <= 0) return image;
+    unsigned int bytes =
+        static_cast<unsigned int>(size.width) * static_cast<unsigned int>(size.height) * 4u;
+    void* data = MemAlloc(bytes);
     if (data == nullptr) return image;
-    if (!batchReadPresentedScene(static_cast<unsigned char*>(data))) {
+    if (!batchReadPresentedFrame(static_cast<unsigned char*>(data), size.width, size.height)) {
         MemFree(data);
         return image;
     }
-    image = Image{data, w, h, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    image = Image{data, size.width, size.height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     ImageFlipVertical(&image);
     return image;
 }
+
+void testingResizeWindow(int width, int height) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (window != nullptr) SDL_SetWindowSize(window, width, height);
+}
+
+TestingWindowSizes testingWindowSizes() {
+    TestingWindowSizes sizes = {};
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (window == nullptr) return sizes;
+    SDL_GetWindowSize(window, &sizes.window.width, &sizes.window.height);
+    SDL_GL_GetDrawableSize(window, &sizes.drawable.width, &sizes.drawable.height);
+    return sizes;
+}
+
+PixelSize testingSceneBufferSize() { return batchSceneBufferSize(); }
+
+void testingLimitScene(int maxWidth, int maxHeight) { batchLimitScene(maxWidth, maxHeight); }
+
+int testingTakeGlErrors() { return batchTakeGlErrors(); }

@@ -32,11 +32,6 @@ Color Fade(Color color, float alpha) {
     return color;
 }
 
-bool CheckCollisionPointRec(Vector2 point, Rectangle rec) {
-    return point.x >= rec.x && point.x < rec.x + rec.width && point.y >= rec.y &&
-           point.y < rec.y + rec.height;
-}
-
 void* MemAlloc(unsigned int size) { return std::calloc(size, 1); }
 
 void MemFree(void* ptr) { std::free(ptr); }

@@ -11,6 +11,12 @@
 // With no display at all (no DISPLAY, no WAYLAND_DISPLAY, no SDL_VIDEODRIVER
 // chosen) a hidden window is opened on SDL's "offscreen" driver, which gives
 // a GL context without any screen; a visible one fails with one warning.
+//
+// The window's size is the player's business: the game keeps drawing at the
+// size InitWindow was asked for, BeginDrawing sizes the scene's buffer for the
+// window's drawable and EndDrawing presents it there. The pointer arrives in
+// window units and GetMousePosition maps it through the same placement. The
+// sizes it maps with are read once per frame, after the events are drained.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -20,11 +26,17 @@
 #include "platform/font_atlas.h"
 #include "platform/keys_sdl.h"
 #include "platform/platform.h"
+#include "platform/testing.h"
 
 namespace {
 
 constexpr double kSpinSeconds = 0.001;  // the end of a frame wait is spun, not slept
 constexpr const char* kHeadlessDriver = "offscreen";
+constexpr PixelSize kMinWindowSize = {320, 180};  // screen units
+// Room kept round the client area for the title bar and borders when the
+// window opens; their real size is known only once the window manager has
+// framed the window. Screen units.
+constexpr WindowFrame kFrameAllowance = {40, 8, 8, 8};
 
 struct WindowState {
     unsigned int configFlags = 0;
@@ -32,8 +44,11 @@ struct WindowState {
     bool closeRequested = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    int screenWidth = 0;
+    int screenWidth = 0;   // the drawing size
     int screenHeight = 0;
+    PixelSize windowSize = {0, 0};    // screen units
+    PixelSize drawableSize = {0, 0};  // pixels
+    PixelSize windowedSize = {0, 0};  // to return to from borderless windowed
     int exitKey = KEY_ESCAPE;
 
     int targetFps = 0;  // 0: no frame limit
@@ -45,7 +60,7 @@ struct WindowState {
     bool keyPressed[kKeyCodeCount] = {};
     bool buttonDown[kMouseButtonCount] = {};
     bool buttonPressed[kMouseButtonCount] = {};
-    Vector2 mouse = {0.0f, 0.0f};
+    Vector2 mouse = {0.0f, 0.0f};  // window units, as the events report it
 };
 
 WindowState state;
@@ -72,6 +87,9 @@ bool isHeadlessDriver(const char* name) {
 // a visible window must not silently end up there, only a hidden one may.
 bool initVideo(bool hidden) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Windows: screen units and pixels apart, as on macOS and Wayland, so a
+    // scaled display gets a drawable of its full resolution.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
     bool driverChosen = hasText(SDL_getenv("SDL_VIDEODRIVER"));
     bool haveDisplay = hasText(SDL_getenv("DISPLAY")) || hasText(SDL_getenv("WAYLAND_DISPLAY"));
     if (!driverChosen && !haveDisplay) {
@@ -109,6 +127,36 @@ void waitForFrameEnd() {
     }
     state.frameTime = static_cast<float>(secondsBetween(state.frameStartTicks, now));
     state.frameStartTicks = now;
+}
+
+PixelSize drawableNow() {
+    PixelSize size = {0, 0};
+    SDL_GL_GetDrawableSize(state.window, &size.width, &size.height);
+    return size;
+}
+
+void refreshSizes() {
+    SDL_GetWindowSize(state.window, &state.windowSize.width, &state.windowSize.height);
+    state.drawableSize = drawableNow();
+}
+
+bool isBorderless() {
+    return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// A window that will be seen opens within the usable area of the first
+// display, which is where SDL centres a window. The offscreen driver's display
+// is a made-up 1024 x 768 that nothing is shown on: there, as for hidden
+// windows, the asked size stands.
+PresentRect placeOnScreen(int width, int height, bool hidden) {
+    PresentRect asked = {static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                         static_cast<int>(SDL_WINDOWPOS_CENTERED), width, height};
+    if (hidden || isHeadlessDriver(SDL_GetCurrentVideoDriver())) return asked;
+    SDL_Rect usable = {};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked;
+    return placeWindow(width, height, PresentRect{usable.x, usable.y, usable.w, usable.h},
+                       kFrameAllowance, kMinWindowSize);
 }
 
 void setKey(int scancode, bool down) {
@@ -157,6 +205,7 @@ void pollInput() {
                 break;
         }
     }
+    refreshSizes();
 }
 
 void resetInput() {
@@ -199,15 +248,17 @@ void InitWindow(int width, int height, const char* title) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
-    Uint32 windowFlags = SDL_WINDOW_OPENGL | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    if ((state.configFlags & FLAG_WINDOW_RESIZABLE) != 0) windowFlags |= SDL_WINDOW_RESIZABLE;
-    state.window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
+    Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    PresentRect place = placeOnScreen(width, height, hidden);
+    state.window = SDL_CreateWindow(title != nullptr ? title : "", place.x, place.y, place.width,
+                                    place.height, windowFlags);
     if (state.window == nullptr) {
         TraceLog(LOG_WARNING, "WINDOW: could not be created (%s)", SDL_GetError());
         quitVideo();
         return;
     }
+    SDL_SetWindowMinimumSize(state.window, kMinWindowSize.width, kMinWindowSize.height);
     state.context = SDL_GL_CreateContext(state.window);
     if (state.context == nullptr || SDL_GL_MakeCurrent(state.window, state.context) != 0) {
         TraceLog(LOG_WARNING, "WINDOW: no OpenGL 3.3 context (%s)", SDL_GetError());
@@ -219,6 +270,10 @@ void InitWindow(int width, int height, const char* title) {
 
     TraceLog(LOG_INFO, "WINDOW: %d x %d \"%s\"%s, video driver %s", width, height,
              title != nullptr ? title : "", hidden ? " (hidden)" : "", SDL_GetCurrentVideoDriver());
+    if (place.width != width || place.height != height) {
+        TraceLog(LOG_INFO, "WINDOW: opened at %d x %d to fit the display", place.width,
+                 place.height);
+    }
     if (!batchInit(width, height, (state.configFlags & FLAG_MSAA_4X_HINT) != 0)) {
         closeSdlWindow();
         return;
@@ -226,6 +281,7 @@ void InitWindow(int width, int height, const char* title) {
 
     state.screenWidth = width;
     state.screenHeight = height;
+    refreshSizes();
     state.closeRequested = false;
     resetInput();
     int mx = 0;
@@ -251,6 +307,8 @@ void CloseWindow() {
     state.closeRequested = false;
     state.screenWidth = 0;
     state.screenHeight = 0;
+    state.windowSize = PixelSize{0, 0};
+    state.drawableSize = PixelSize{0, 0};
     resetInput();
     TraceLog(LOG_INFO, "WINDOW: closed");
 }
@@ -276,6 +334,39 @@ int GetScreenWidth() { return state.screenWidth; }
 
 int GetScreenHeight() { return state.screenHeight; }
 
+void ToggleBorderlessWindowed() {
+    if (!state.ready) return;
+    if (isBorderless()) {
+        if (SDL_SetWindowFullscreen(state.window, 0) != 0) {
+            TraceLog(LOG_WARNING, "WINDOW: could not leave borderless windowed (%s)",
+                     SDL_GetError());
+            return;
+        }
+        // Not every video driver gives the window its old size back.
+        PixelSize now = {0, 0};
+        SDL_GetWindowSize(state.window, &now.width, &now.height);
+        PixelSize was = state.windowedSize;
+        bool maximized = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_MAXIMIZED) != 0;
+        if (!maximized && (now.width != was.width || now.height != was.height)) {
+            SDL_SetWindowSize(state.window, was.width, was.height);
+        }
+    } else {
+        SDL_GetWindowSize(state.window, &state.windowedSize.width, &state.windowedSize.height);
+        if (SDL_SetWindowFullscreen(state.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            TraceLog(LOG_WARNING, "WINDOW: could not go borderless windowed (%s)", SDL_GetError());
+            return;
+        }
+    }
+    refreshSizes();
+}
+
+bool IsWindowState(unsigned int flag) {
+    if (!state.ready) return false;
+    unsigned int flags = state.configFlags | FLAG_WINDOW_RESIZABLE | FLAG_WINDOW_HIGHDPI;
+    if (isBorderless()) flags |= FLAG_BORDERLESS_WINDOWED_MODE;
+    return (flags & flag) != 0;
+}
+
 bool IsKeyPressed(int key) { return key > 0 && key < kKeyCodeCount && state.keyPressed[key]; }
 
 bool IsKeyDown(int key) { return key > 0 && key < kKeyCodeCount && state.keyDown[key]; }
@@ -288,7 +379,13 @@ bool IsMouseButtonDown(int button) {
     return button >= 0 && button < kMouseButtonCount && state.buttonDown[button];
 }
 
-Vector2 GetMousePosition() { return state.mouse; }
+Vector2 GetMousePosition() {
+    PresentView view = {PixelSize{state.screenWidth, state.screenHeight}, state.windowSize,
+                        state.drawableSize};
+    return gameFromWindowPoint(state.mouse, view);
+}
+
+Vector2 testingMouseInWindow() { return state.mouse; }
 
 void ShowCursor() {
     if (state.ready) SDL_ShowCursor(SDL_ENABLE);
@@ -299,16 +396,18 @@ void HideCursor() {
 }
 
 void BeginDrawing() {
+    if (state.ready) {
+        PixelSize drawable = drawableNow();
+        batchFitScene(drawable.width, drawable.height);
+    }
     batchTargetScene();
     batchResetCamera();
 }
 
 void EndDrawing() {
     if (!state.ready) return;
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(state.window, &drawableWidth, &drawableHeight);
-    presentScene(drawableWidth, drawableHeight);
+    PixelSize drawable = drawableNow();
+    presentScene(drawable.width, drawable.height);
     SDL_GL_SwapWindow(state.window);
     waitForFrameEnd();
     pollInput();

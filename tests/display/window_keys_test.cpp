@@ -1,0 +1,124 @@
+// The real play loop and the window keys: F11 and Alt+ENTER switch borderless
+// fullscreen on and off and are never game input, so Alt+ENTER on the title
+// screen does not start a run while ENTER alone still does. The play window
+// opens at the drawing size under the offscreen driver, so pointer events in
+// window pixels are game pixels there.
+#include <string>
+
+#include "display_window.h"
+#include "game/play.h"
+
+namespace {
+
+using namespace display;
+
+// playFrame calls from a pushed event to the frame that acts on it: the event
+// is drained at the end of the first, the second samples it.
+constexpr int kInputLatency = 2;
+constexpr int kPatience = 10;  // frames to wait for what should take two
+
+class PlayWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useOffscreenDriver();
+        // The title screen is silent: no sound device is needed, none is opened.
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        ASSERT_TRUE(openPlay(session));
+        ASSERT_TRUE(playFrame(session));
+    }
+    void TearDown() override { closePlay(session); }
+
+    bool borderless() const { return IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE); }
+    GameMode mode() const { return session.world->mode; }
+
+    // Frames until the borderless state reads `want`; 0 when it did not
+    // within kPatience frames or the mode left the title screen meanwhile.
+    int framesUntilBorderless(bool want) {
+        for (int n = 1; n <= kPatience; ++n) {
+            if (!playFrame(session) || mode() != GameMode::Title) return 0;
+            if (borderless() == want) return n;
+        }
+        return 0;
+    }
+
+    void runFrames(int count) {
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(playFrame(session));
+    }
+
+    PlaySession session = {};
+};
+
+TEST_F(PlayWindow, OpensAtTheDrawingSizeAndTakesPointerPixelsAsGamePixels) {
+    const TestingWindowSizes sizes = testingWindowSizes();
+    EXPECT_EQ(sizes.window.width, 1280);
+    EXPECT_EQ(sizes.window.height, 720);
+    EXPECT_EQ(sizes.drawable.width, 1280);
+    EXPECT_EQ(sizes.drawable.height, 720);
+    EXPECT_EQ(GetScreenWidth(), 1280);
+    EXPECT_EQ(GetScreenHeight(), 720);
+    EXPECT_FALSE(borderless());
+    testingPushMouseMove(417.0f, 233.0f);
+    runFrames(kInputLatency);
+    EXPECT_EQ(session.last.input.mouse.x, 417.0f);
+    EXPECT_EQ(session.last.input.mouse.y, 233.0f);
+}
+
+struct WindowKeyCase {
+    const char* name;
+    int modifier;  // held before the key; KEY_NULL for none
+    int key;
+};
+
+const WindowKeyCase kWindowKeys[] = {
+    {"F11", KEY_NULL, KEY_F11},
+    {"left Alt+ENTER", KEY_LEFT_ALT, KEY_ENTER},
+    {"right Alt+ENTER", KEY_RIGHT_ALT, KEY_ENTER},
+};
+
+TEST_F(PlayWindow, WindowKeysToggleBorderlessFullscreenAndNeverStartARun) {
+    for (const WindowKeyCase& c : kWindowKeys) {
+        for (bool want : {true, false}) {
+            std::string name = std::string(c.name) + (want ? " on" : " off");
+            if (c.modifier != KEY_NULL) {
+                testingPushKey(c.modifier, true);
+                runFrames(kInputLatency);
+            }
+            testingPushKey(c.key, true);
+            testingPushKey(c.key, false);
+            EXPECT_GT(framesUntilBorderless(want), 0) << name;
+            if (c.modifier != KEY_NULL) testingPushKey(c.modifier, false);
+            runFrames(kInputLatency + 1);
+            EXPECT_EQ(mode(), GameMode::Title) << name << ": no run started";
+            EXPECT_EQ(borderless(), want) << name << ": toggled once";
+            const TestingWindowSizes sizes = testingWindowSizes();
+            EXPECT_EQ(sizes.window.width == 1280 && sizes.window.height == 720, !want) << name;
+            Presented frame;
+            EXPECT_EQ(frame.image.width, sizes.drawable.width) << name;
+            EXPECT_EQ(frame.image.height, sizes.drawable.height) << name;
+        }
+    }
+    testingPushKey(KEY_ENTER, true);
+    testingPushKey(KEY_ENTER, false);
+    runFrames(kInputLatency);
+    EXPECT_EQ(mode(), GameMode::Playing) << "ENTER alone starts the run";
+    EXPECT_FALSE(borderless());
+}
+
+TEST_F(PlayWindow, GameKeepsRunningInBorderlessFullscreen) {
+    testingPushKey(KEY_F11, true);
+    testingPushKey(KEY_F11, false);
+    ASSERT_GT(framesUntilBorderless(true), 0);
+    testingPushKey(KEY_ENTER, true);
+    testingPushKey(KEY_ENTER, false);
+    runFrames(kInputLatency);
+    EXPECT_EQ(mode(), GameMode::Playing);
+    // The pointer at the picture's centre aims at the drawing's centre.
+    const TestingWindowSizes sizes = testingWindowSizes();
+    testingPushMouseMove(float(sizes.window.width / 2), float(sizes.window.height / 2));
+    runFrames(kInputLatency);
+    EXPECT_NEAR(session.last.input.mouse.x, 640.0f, 1.0f);
+    EXPECT_NEAR(session.last.input.mouse.y, 360.0f, 1.0f);
+    EXPECT_TRUE(borderless());
+}
+
+}  // namespace
