@@ -446,11 +446,11 @@ void batchFlush() {
     glUseProgram(batch.program);
     glBindVertexArray(batch.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, batch.vertexBuffer);
-    // Orphan the buffer so the driver need not wait for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, sizeof batch.vertices, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0,
-                    static_cast<GLsizeiptr>(batch.count) * static_cast<GLsizeiptr>(sizeof(BatchVertex)),
-                    batch.vertices);
+    // A fresh store of just the vertices in use: the driver need not wait for
+    // the previous draw, and copies no more than this batch holds.
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch.count) * static_cast<GLsizeiptr>(sizeof(BatchVertex)),
+                 batch.vertices, GL_STREAM_DRAW);
     uploadTransform();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batch.texture);

@@ -25,6 +25,7 @@
 #include "platform/batch.h"
 #include "platform/font_atlas.h"
 #include "platform/keys_sdl.h"
+#include "platform/leak_check_gl.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 
@@ -265,6 +266,7 @@ void InitWindow(int width, int height, const char* title) {
         closeSdlWindow();
         return;
     }
+    keepGlDriverLoadedForLeakCheck();
     // Vertical sync is a wish: a driver that refuses it leaves the frame limiter alone.
     SDL_GL_SetSwapInterval((state.configFlags & FLAG_VSYNC_HINT) != 0 ? 1 : 0);
 

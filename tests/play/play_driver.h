@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/play.h"
@@ -79,15 +82,17 @@ struct Presented {
         return count;
     }
 
-    float meanBrightness(const PixelBox& box) const {
-        double sum = 0.0;
+    // The largest channel value in a box.
+    int brightest(const PixelBox& box) const {
+        int most = 0;
         for (int y = box.y0; y < box.y1; ++y) {
             for (int x = box.x0; x < box.x1; ++x) {
                 const Color c = at(x, y);
-                sum += (c.r + c.g + c.b) / 3.0;
+                const int m = c.r > c.g ? (c.r > c.b ? c.r : c.b) : (c.g > c.b ? c.g : c.b);
+                most = m > most ? m : most;
             }
         }
-        return float(sum / double((box.x1 - box.x0) * (box.y1 - box.y0)));
+        return most;
     }
 };
 
