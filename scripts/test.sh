@@ -11,18 +11,18 @@ jobs=$(nproc)
 export SDL_VIDEODRIVER=offscreen
 
 echo "== build"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BUILD_TESTS=ON -DVZ_BUILD_BENCH=ON >/dev/null
 cmake --build "$root/build" -j"$jobs"
 echo "== tests"
-ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j"$jobs"
 
 if [ "${VZ_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "== sanitizer build (address, undefined)"
-  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVZ_SANITIZE=ON -DVZ_BUILD_BENCH=OFF >/dev/null
+  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVZ_SANITIZE=ON -DVZ_BUILD_TESTS=ON -DVZ_BUILD_BENCH=OFF >/dev/null
   cmake --build "$root/build-asan" -j"$jobs"
   echo "== tests under sanitizers"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+  ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j"$jobs"
 fi
