@@ -19,12 +19,19 @@ struct HostTuning {
     float firePeriod;  // s between volleys before the random part
 };
 
+// The period shortens by 0.12 s per weapon index. Computed, not written out:
+// in single precision 1.55 - 0.12 * 3 is not the float nearest 1.19, and a
+// replay must re-arm to the same bit.
+constexpr float ordinaryFirePeriod(int weapon) {
+    return 1.55f - 0.12f * static_cast<float>(weapon);
+}
+
 // Ordinary Hosts by weapon, then the elite whatever it carries.
 constexpr HostTuning kHostTuning[kWeaponCount] = {
-    {62.0f, 235.0f, 1.55f},  // NEEDLE
-    {69.0f, 260.0f, 1.43f},  // FANSHOT
-    {76.0f, 285.0f, 1.31f},  // BANKER
-    {83.0f, 310.0f, 1.19f},  // HOOK
+    {62.0f, 235.0f, ordinaryFirePeriod(NEEDLE)},
+    {69.0f, 260.0f, ordinaryFirePeriod(FANSHOT)},
+    {76.0f, 285.0f, ordinaryFirePeriod(BANKER)},
+    {83.0f, 310.0f, ordinaryFirePeriod(HOOK)},
 };
 constexpr HostTuning kEliteTuning = {42.0f, 340.0f, 0.78f};
 

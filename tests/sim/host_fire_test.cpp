@@ -115,4 +115,28 @@ TEST_F(HostFireTest, OrdinaryReArmLiesWithinItsWeaponsPeriod) {
     }
 }
 
+// The re-arm is 1.55 - 0.12 w plus one draw, to the bit, in single precision:
+// HOOK's period is not the float nearest 1.19, and a replay depends on it.
+TEST_F(HostFireTest, OrdinaryReArmIsTheSinglePrecisionPeriodPlusOneDraw) {
+    for (int weapon = NEEDLE; weapon <= HOOK; ++weapon) {
+        for (int volley = 0; volley < 50; ++volley) {
+            initWorld(world);
+            world.mode = GameMode::Playing;
+            world.rngState += static_cast<uint32_t>(volley) * 104729u;
+            world.body.pos = {155.0f, 365.0f};
+            spawnHost(world, {700.0f, 365.0f}, weapon, false);
+            world.hosts[0].fireTimer = 0.0f;
+            static World reference;
+            reference.rngState = world.rngState;
+
+            updateHosts(world, kStep);
+
+            for (int d = 0; d < 20; ++d) nextRandom(reference);  // the volley's five sparks
+            const float period = 1.55f - 0.12f * static_cast<float>(weapon);
+            EXPECT_EQ(world.hosts[0].fireTimer, period + randomRange(reference, 0.0f, 0.45f))
+                << "weapon " << weapon << ", volley " << volley;
+        }
+    }
+}
+
 }  // namespace
