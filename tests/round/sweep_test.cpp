@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "round/sweep.h"
@@ -32,6 +33,9 @@ struct RectCase {
     float t;
     Vector2 normal;
 };
+
+// Test listings show the case by its name, not as raw bytes.
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
 
 const RectCase kRectCases[] = {
     {"enters left face moving +x", {0, 50}, {100, 50}, true, 0.55f, {-1, 0}},
@@ -90,6 +94,8 @@ struct WallsCase {
     float t;
     Vector2 normal;
 };
+
+void PrintTo(const WallsCase& c, std::ostream* os) { *os << c.name; }
 
 const WallsCase kWallsCases[] = {
     {"nothing in reach: the empty result", {600, 365}, {610, 365}, 0, {}, false, 2.0f, {0, 0}},
@@ -162,6 +168,8 @@ struct CircleCase {
     bool hit;
     float t;
 };
+
+void PrintTo(const CircleCase& c, std::ostream* os) { *os << c.name; }
 
 // Against a circle of combined radius 5 centred at (55, 0).
 const CircleCase kCircleCases[] = {
