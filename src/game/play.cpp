@@ -15,7 +15,10 @@ constexpr const char* kWindowTitle = "VARNEK//ZOLT - Orvantis";
 constexpr int kTargetFps = 144;
 constexpr Color kClearColor = {0, 0, 0, 255};
 
-bool altDown() { return IsKeyDown(KEY_LEFT_ALT) || IsKeyDown(KEY_RIGHT_ALT); }
+// An Alt pressed and released within one frame, as a quick chord can be,
+// still counts as held with the ENTER of that frame.
+bool altHeld(int key) { return IsKeyDown(key) || IsKeyPressed(key); }
+bool altDown() { return altHeld(KEY_LEFT_ALT) || altHeld(KEY_RIGHT_ALT); }
 
 // F11 and Alt+ENTER belong to the window, not to the game: they switch
 // between the window and borderless fullscreen and are never game input.

@@ -65,14 +65,16 @@ TEST_F(PlayWindow, OpensAtTheDrawingSizeAndTakesPointerPixelsAsGamePixels) {
 
 struct WindowKeyCase {
     const char* name;
-    int modifier;  // held before the key; KEY_NULL for none
+    int modifier;     // held before the key; KEY_NULL for none
     int key;
+    bool quickChord;  // modifier down and up around the key within one frame
 };
 
 const WindowKeyCase kWindowKeys[] = {
-    {"F11", KEY_NULL, KEY_F11},
-    {"left Alt+ENTER", KEY_LEFT_ALT, KEY_ENTER},
-    {"right Alt+ENTER", KEY_RIGHT_ALT, KEY_ENTER},
+    {"F11", KEY_NULL, KEY_F11, false},
+    {"left Alt+ENTER", KEY_LEFT_ALT, KEY_ENTER, false},
+    {"right Alt+ENTER", KEY_RIGHT_ALT, KEY_ENTER, false},
+    {"left Alt+ENTER within one frame", KEY_LEFT_ALT, KEY_ENTER, true},
 };
 
 TEST_F(PlayWindow, WindowKeysToggleBorderlessFullscreenAndNeverStartARun) {
@@ -81,12 +83,13 @@ TEST_F(PlayWindow, WindowKeysToggleBorderlessFullscreenAndNeverStartARun) {
             std::string name = std::string(c.name) + (want ? " on" : " off");
             if (c.modifier != KEY_NULL) {
                 testingPushKey(c.modifier, true);
-                runFrames(kInputLatency);
+                if (!c.quickChord) runFrames(kInputLatency);
             }
             testingPushKey(c.key, true);
             testingPushKey(c.key, false);
+            if (c.quickChord) testingPushKey(c.modifier, false);
             EXPECT_GT(framesUntilBorderless(want), 0) << name;
-            if (c.modifier != KEY_NULL) testingPushKey(c.modifier, false);
+            if (c.modifier != KEY_NULL && !c.quickChord) testingPushKey(c.modifier, false);
             runFrames(kInputLatency + 1);
             EXPECT_EQ(mode(), GameMode::Title) << name << ": no run started";
             EXPECT_EQ(borderless(), want) << name << ": toggled once";
