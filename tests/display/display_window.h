@@ -20,6 +20,16 @@ constexpr PixelSize kGame = {1280, 720};
 // Tests run under the offscreen driver even where a desktop is at hand.
 inline void useOffscreenDriver() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
 
+// The window and its drawable are both width x height pixels: what the
+// offscreen driver gives a window that opened at the drawing size.
+inline void expectWindowAndDrawable(int width, int height) {
+    const TestingWindowSizes sizes = testingWindowSizes();
+    EXPECT_EQ(sizes.window.width, width);
+    EXPECT_EQ(sizes.window.height, height);
+    EXPECT_EQ(sizes.drawable.width, width);
+    EXPECT_EQ(sizes.drawable.height, height);
+}
+
 // The last presented frame, upright, freed on destruction.
 struct Presented {
     Image image = {};

@@ -49,11 +49,7 @@ protected:
 };
 
 TEST_F(PlayWindow, OpensAtTheDrawingSizeAndTakesPointerPixelsAsGamePixels) {
-    const TestingWindowSizes sizes = testingWindowSizes();
-    EXPECT_EQ(sizes.window.width, 1280);
-    EXPECT_EQ(sizes.window.height, 720);
-    EXPECT_EQ(sizes.drawable.width, 1280);
-    EXPECT_EQ(sizes.drawable.height, 720);
+    expectWindowAndDrawable(1280, 720);
     EXPECT_EQ(GetScreenWidth(), 1280);
     EXPECT_EQ(GetScreenHeight(), 720);
     EXPECT_FALSE(borderless());

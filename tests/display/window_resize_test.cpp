@@ -119,11 +119,7 @@ const ResizeCase kResizeCases[] = {
 };
 
 TEST_F(DisplayWindow, OpensAtTheAskedSizeOnTheOffscreenDisplay) {
-    const TestingWindowSizes sizes = testingWindowSizes();
-    EXPECT_EQ(sizes.window.width, 1280);
-    EXPECT_EQ(sizes.window.height, 720);
-    EXPECT_EQ(sizes.drawable.width, 1280);
-    EXPECT_EQ(sizes.drawable.height, 720);
+    expectWindowAndDrawable(1280, 720);
     drawMarkedFrame();
     expectPictureInBars("as opened");
 }
