@@ -42,6 +42,11 @@ void applyModeKeys(World& world, const FrameKeys& keys) {
             world.mode = GameMode::Playing;
         }
     }
+    // After ESC, so that a resume in the same frame as losing the player
+    // still leaves the run paused.
+    if (keys.suspend && world.mode == GameMode::Playing) {
+        world.mode = GameMode::Paused;
+    }
 }
 
 float axis(bool positive, bool negative) {

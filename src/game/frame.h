@@ -18,6 +18,10 @@ struct FrameKeys {
     bool wDown, aDown, sDown, dDown;
     bool rightDown;     // right mouse button held
     Vector2 mouse;      // game pixels, as GetMousePosition maps the pointer
+    // The player was taken away from the game this frame: the window lost
+    // focus, was minimised or hidden, or the controller in play went away.
+    // A run under way pauses, as ESC pauses it; only ESC resumes it.
+    bool suspend;
 };
 
 // State of the loop that is not game state.

@@ -28,6 +28,9 @@ void applyWindowKeys() {
     }
 }
 
+// The player is at the game while its window has the focus and is shown.
+bool playerPresent() { return IsWindowFocused() && !IsWindowMinimized() && !IsWindowHidden(); }
+
 FrameKeys sampleKeys() {
     FrameKeys keys = {};
     keys.enterPressed = IsKeyPressed(KEY_ENTER) && !altDown();
@@ -69,6 +72,7 @@ bool openPlay(PlaySession& session) {
     loadCues(*session.world);
 
     HideCursor();
+    session.playerPresent = playerPresent();
     return true;
 }
 
@@ -78,7 +82,13 @@ bool playFrame(PlaySession& session) {
     }
     World& world = *session.world;
     applyWindowKeys();
-    session.last = runFrame(world, session.clock, sampleKeys(), GetFrameTime());
+    FrameKeys keys = sampleKeys();
+    // Only the moment the player leaves pauses: a window that never had the
+    // focus (a hidden test window) plays on.
+    const bool present = playerPresent();
+    keys.suspend = session.playerPresent && !present;
+    session.playerPresent = present;
+    session.last = runFrame(world, session.clock, keys, GetFrameTime());
 
     BeginDrawing();
     ClearBackground(kClearColor);

@@ -13,6 +13,7 @@ struct PlaySession {
     FrameClock clock;
     FrameResult last;   // what the latest frame sampled and drew with
     bool windowOpen;
+    bool playerPresent;  // the window had the focus and was on screen last frame
 };
 
 // Opens the window (1280 x 720, MSAA and vsync hinted) and the audio device,

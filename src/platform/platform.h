@@ -4,10 +4,11 @@
 //
 // This header is the whole contract. No SDL, OpenGL or OpenAL header is seen
 // outside src/platform/; the game includes this file and nothing else of the
-// layer. Backends: window_sdl.cpp (window, input, timing, cursor),
-// batch_gl.cpp (the triangle batch, render targets, read-back, presenting),
-// shapes.cpp (geometry of the shape calls), font.cpp / text.cpp (the built-in
-// bitmap font), image.cpp (images and export), audio_al.cpp (audio).
+// layer. Shared by every backend, beside this header: batch_gl.cpp (the
+// triangle batch, render targets, read-back, presenting), shapes.cpp (geometry
+// of the shape calls), font_data.cpp / text.cpp (the built-in bitmap font),
+// image.cpp (images and export), audio_al.cpp (audio). Each backend's window,
+// input and timing live in a subfolder of their own: sdl/ for the desktop.
 #pragma once
 
 #include <cstdarg>
@@ -177,6 +178,11 @@ void ToggleBorderlessWindowed();
 // flags it was opened with, FLAG_WINDOW_RESIZABLE and FLAG_WINDOW_HIGHDPI
 // (always), FLAG_BORDERLESS_WINDOWED_MODE while it covers its display.
 bool IsWindowState(unsigned int flag);
+// Whether the window has the keyboard focus, is minimised (iconified), is
+// hidden (never shown, or, in a browser, its tab is in the background).
+bool IsWindowFocused();
+bool IsWindowMinimized();
+bool IsWindowHidden();
 
 bool IsKeyPressed(int key);
 bool IsKeyDown(int key);

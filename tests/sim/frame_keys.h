@@ -5,7 +5,7 @@
 
 #include "game/frame.h"
 
-enum class Key { Enter, Left, Space, R, F1, Esc, W, A, S, D, Right };
+enum class Key { Enter, Left, Space, R, F1, Esc, W, A, S, D, Right, Suspend };
 
 inline FrameKeys keysOf(const std::vector<Key>& pressed, Vector2 mouse = {900.0f, 365.0f}) {
     FrameKeys k = {};
@@ -22,6 +22,7 @@ inline FrameKeys keysOf(const std::vector<Key>& pressed, Vector2 mouse = {900.0f
             case Key::S: k.sDown = true; break;
             case Key::D: k.dDown = true; break;
             case Key::Right: k.rightDown = true; break;
+            case Key::Suspend: k.suspend = true; break;
         }
     }
     k.mouse = mouse;

@@ -49,6 +49,18 @@ const ModeKeyCase kModeKeyCases[] = {
      GameMode::Paused, 0, false},
     {"ESC resumes without launching", GameMode::Paused, {Key::Esc, Key::Left}, GameMode::Playing,
      0, false},
+    {"losing the player pauses without launching", GameMode::Playing,
+     {Key::Suspend, Key::Left}, GameMode::Paused, 0, false},
+    {"losing the player keeps a pause", GameMode::Paused, {Key::Suspend}, GameMode::Paused, 0,
+     false},
+    {"ESC cannot resume while the player is away", GameMode::Paused, {Key::Suspend, Key::Esc},
+     GameMode::Paused, 0, false},
+    {"losing the player on the title does nothing", GameMode::Title, {Key::Suspend},
+     GameMode::Title, 0, false},
+    {"a start in the frame the player leaves is paused at once", GameMode::Won,
+     {Key::Suspend, Key::Enter}, GameMode::Paused, 1, false},
+    {"losing the player on the lost panel does nothing", GameMode::Lost, {Key::Suspend},
+     GameMode::Lost, 0, false},
 };
 
 class ModeKeysTest : public SimTest {

@@ -3,7 +3,7 @@
 // those blocks unreferenced in an unmapped module, which no suppression can
 // name. Pinning the loaded driver with RTLD_NODELETE leaves its data mapped, so
 // the blocks stay reachable and only real leaks are reported.
-#include "platform/leak_check_gl.h"
+#include "platform/sdl/leak_check_gl.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 

@@ -1,7 +1,7 @@
 // Key codes follow the physical key (SDL scancodes), the way raylib numbers
 // them: printable keys by their US-layout ASCII code, the rest from 256 on.
 // WASD therefore stays under the left hand on any layout.
-#include "platform/keys_sdl.h"
+#include "platform/sdl/keys_sdl.h"
 
 #include <SDL.h>
 

@@ -24,8 +24,8 @@
 
 #include "platform/batch.h"
 #include "platform/font_atlas.h"
-#include "platform/keys_sdl.h"
-#include "platform/leak_check_gl.h"
+#include "platform/sdl/keys_sdl.h"
+#include "platform/sdl/leak_check_gl.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 
@@ -368,6 +368,16 @@ bool IsWindowState(unsigned int flag) {
     if (isBorderless()) flags |= FLAG_BORDERLESS_WINDOWED_MODE;
     return (flags & flag) != 0;
 }
+
+namespace {
+bool hasWindowFlag(Uint32 flag) {
+    return state.ready && (SDL_GetWindowFlags(state.window) & flag) != 0;
+}
+}  // namespace
+
+bool IsWindowFocused() { return hasWindowFlag(SDL_WINDOW_INPUT_FOCUS); }
+bool IsWindowMinimized() { return hasWindowFlag(SDL_WINDOW_MINIMIZED); }
+bool IsWindowHidden() { return hasWindowFlag(SDL_WINDOW_HIDDEN); }
 
 bool IsKeyPressed(int key) { return key > 0 && key < kKeyCodeCount && state.keyPressed[key]; }
 

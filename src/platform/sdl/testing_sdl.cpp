@@ -2,7 +2,7 @@
 #include <SDL.h>
 
 #include "platform/batch.h"
-#include "platform/keys_sdl.h"
+#include "platform/sdl/keys_sdl.h"
 #include "platform/testing.h"
 
 namespace {
