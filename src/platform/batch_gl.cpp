@@ -1,4 +1,4 @@
-// The triangle batch on OpenGL 3.3 core: one shader, one streamed vertex
+// The triangle batch on OpenGL 3.3 core or WebGL 2 (gl_api.h): one shader, one streamed vertex
 // buffer, a 1x1 white texture for shapes, and the scene framebuffer the
 // frame is drawn into before presentScene copies it onto the window.
 //
@@ -15,7 +15,7 @@
 // background stays opaque and a read-back shows alpha 255 there.
 #include "platform/batch.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl_api.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,8 @@ constexpr int kMsaaSamples = 4;
 // 130 MB of video memory.
 constexpr int kMaxSceneScale = 3;
 
-const char* const kVertexShader = R"(#version 330 core
+// Bodies only: compileShader puts kGlslPrelude in front.
+const char* const kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexCoord;
 layout(location = 2) in vec4 aColor;
@@ -45,7 +46,7 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+const char* const kFragmentShader = R"(
 in vec2 vTexCoord;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -108,7 +109,8 @@ Batch batch;
 
 GLuint compileShader(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* const parts[2] = {kGlslPrelude, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -548,19 +550,21 @@ void batchDeleteTexture(unsigned int textureId) {
 }
 
 bool batchReadTexture(unsigned int textureId, int width, int height, unsigned char* rgbaOut) {
-    if (!batch.ready || textureId == 0 || glIsTexture(textureId) != GL_TRUE) return false;
+    if (!batch.ready || textureId == 0 || width <= 0 || height <= 0 ||
+        glIsTexture(textureId) != GL_TRUE) {
+        return false;
+    }
     batchFlush();
-    glBindTexture(GL_TEXTURE_2D, textureId);
-    GLint realWidth = 0;
-    GLint realHeight = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &realWidth);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &realHeight);
-    bool ok = realWidth == width && realHeight == height;
+    // Through a framebuffer: WebGL 2 cannot read a texture, nor ask its size.
+    GLuint fbo = makeTextureFramebuffer(textureId);
+    bool ok = fbo != 0;
     if (ok) {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaOut);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgbaOut);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
+    rebindTarget();
     return ok;
 }
 

@@ -1,0 +1,17 @@
+// The OpenGL API the shared drawing code is written against: the calls and
+// GLSL that OpenGL 3.3 core and OpenGL ES 3.0 (WebGL 2) have in common. The
+// desktop loads GL through libepoxy; the browser build gets WebGL 2 under the
+// GLES 3 names. The shader sources are written once, in GLSL that both
+// "#version 330 core" and "#version 300 es" accept; only the first lines,
+// this prelude, differ.
+#pragma once
+
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+inline constexpr const char* kGlslPrelude =
+    "#version 300 es\n"
+    "precision highp float;\n";
+#else
+#include <epoxy/gl.h>
+inline constexpr const char* kGlslPrelude = "#version 330 core\n";
+#endif
