@@ -2,6 +2,8 @@
 # Makes sure the Debian packages the game needs are installed.
 #   scripts/deps.sh play   - what building and playing needs
 #   scripts/deps.sh test   - that, plus what the tests and benchmarks need
+#                            (the browser tests included)
+#   scripts/deps.sh web    - what the browser build needs
 # As root it installs what is missing with apt-get; otherwise it prints the
 # exact command to run and fails.
 set -euo pipefail
@@ -12,11 +14,15 @@ play_packages=(
   libgl1-mesa-dri libegl-mesa0 libegl1
 )
 test_packages=(libgtest-dev libbenchmark-dev)
+# Emscripten's JS optimiser needs Debian's acorn.
+web_packages=(emscripten node-acorn libstb-dev cmake make python3)
+browser_test_packages=(chromium chromium-driver python3-selenium)
 
-wanted=("${play_packages[@]}")
-if [ "${1:-play}" = "test" ]; then
-  wanted+=("${test_packages[@]}")
-fi
+case "${1:-play}" in
+  test) wanted=("${play_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${browser_test_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
+  *) wanted=("${play_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

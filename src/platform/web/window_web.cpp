@@ -1,0 +1,338 @@
+// The canvas, its WebGL 2 context, the frame's timing and the input state, in
+// a browser page through Emscripten's html5 API.
+//
+// The browser owns the loop: the page's main loop calls one frame per
+// animation frame, and EndDrawing only presents, measures the frame and
+// clears the "pressed" latches. Input arrives between frames through DOM
+// event callbacks, which fill the same down/pressed tables the desktop fills
+// from its event queue, so a key pressed and released between two frames
+// still reads as pressed for one frame.
+//
+// The canvas (id "canvas") covers the page; the page's CSS sizes it. Its
+// drawing buffer follows that size times devicePixelRatio, read once a frame,
+// and the scene is presented on it by the same letterbox rule as the desktop
+// window, with CSS pixels as the window's screen units.
+//
+// A page is not shown while its tab is in the background, and the browser
+// then stops calling frames: the frame that runs when the player comes back
+// must still see that they left, so leaving (blur, hidden) is latched until
+// a frame has read it.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/batch.h"
+#include "platform/font_atlas.h"
+#include "platform/gl_api.h"
+#include "platform/platform.h"
+#include "platform/web/keys_web.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+struct PageState {
+    unsigned int configFlags = 0;
+    bool ready = false;
+    bool closeRequested = false;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    int screenWidth = 0;  // the drawing size
+    int screenHeight = 0;
+    PixelSize cssSize = {0, 0};       // the canvas on the page, CSS pixels
+    PixelSize drawableSize = {0, 0};  // its drawing buffer, pixels
+    int exitKey = KEY_ESCAPE;
+
+    double startMs = 0.0;
+    double frameStartMs = 0.0;
+    float frameTime = 0.0f;  // seconds, the whole previous frame
+
+    bool focused = false;
+    bool hidden = false;
+    bool blurredSinceFrame = false;  // since the last frame ended
+    bool hidSinceFrame = false;
+
+    bool keyDown[kKeyCodeCount] = {};
+    bool keyPressed[kKeyCodeCount] = {};
+    bool buttonDown[kMouseButtonCount] = {};
+    bool buttonPressed[kMouseButtonCount] = {};
+    Vector2 mouse = {0.0f, 0.0f};  // CSS pixels from the canvas's top-left corner
+};
+
+PageState state;
+
+void releaseInput() {
+    std::memset(state.keyDown, 0, sizeof state.keyDown);
+    std::memset(state.buttonDown, 0, sizeof state.buttonDown);
+}
+
+void clearLatches() {
+    std::memset(state.keyPressed, 0, sizeof state.keyPressed);
+    std::memset(state.buttonPressed, 0, sizeof state.buttonPressed);
+}
+
+EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
+    int key = keyFromDomCode(e->code);
+    if (key <= 0 || key >= kKeyCodeCount) return EM_FALSE;
+    bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
+    state.keyDown[key] = down;
+    if (down && !e->repeat) {
+        state.keyPressed[key] = true;
+        if (state.exitKey != KEY_NULL && key == state.exitKey) state.closeRequested = true;
+    }
+    // The browser keeps its shortcuts (Ctrl+R, Ctrl+W, ...); the game's own
+    // keys never scroll the page, open help or the menu bar.
+    return keyBelongsToGame(key) && !e->ctrlKey && !e->metaKey;
+}
+
+EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* e, void*) {
+    state.mouse = Vector2{static_cast<float>(e->targetX), static_cast<float>(e->targetY)};
+    int button = buttonFromDom(e->button);
+    if (eventType == EMSCRIPTEN_EVENT_MOUSEMOVE || button < 0) return EM_FALSE;
+    bool down = eventType == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    state.buttonDown[button] = down;
+    if (down) state.buttonPressed[button] = true;
+    return EM_TRUE;
+}
+
+// A release off the canvas, or outside the page, still ends the hold.
+EM_BOOL onMouseUpAnywhere(int, const EmscriptenMouseEvent* e, void*) {
+    int button = buttonFromDom(e->button);
+    if (button >= 0) state.buttonDown[button] = false;
+    return EM_FALSE;
+}
+
+EM_BOOL onFocus(int eventType, const EmscriptenFocusEvent*, void*) {
+    state.focused = eventType == EMSCRIPTEN_EVENT_FOCUS;
+    if (!state.focused) {
+        state.blurredSinceFrame = true;
+        releaseInput();  // the key-ups go to whatever has the focus now
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    state.hidden = e->hidden != 0;
+    if (state.hidden) state.hidSinceFrame = true;
+    return EM_FALSE;
+}
+
+void listen() {
+    const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(page, nullptr, EM_TRUE, onKey);
+    emscripten_set_keyup_callback(page, nullptr, EM_TRUE, onKey);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, onMouse);
+    emscripten_set_mouseup_callback(page, nullptr, EM_TRUE, onMouseUpAnywhere);
+    emscripten_set_focus_callback(page, nullptr, EM_TRUE, onFocus);
+    emscripten_set_blur_callback(page, nullptr, EM_TRUE, onFocus);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
+}
+
+void unlisten() {
+    const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(page, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(page, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(page, nullptr, EM_TRUE, nullptr);
+    emscripten_set_focus_callback(page, nullptr, EM_TRUE, nullptr);
+    emscripten_set_blur_callback(page, nullptr, EM_TRUE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+}
+
+// The canvas's size on the page and the drawing buffer that matches it at
+// the display's pixel ratio; the buffer is re-made only when that changes.
+void refreshSizes() {
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    double ratio = emscripten_get_device_pixel_ratio();
+    if (!(ratio > 0.0)) ratio = 1.0;
+    state.cssSize = PixelSize{static_cast<int>(std::lround(cssWidth)),
+                              static_cast<int>(std::lround(cssHeight))};
+    PixelSize want = {static_cast<int>(std::lround(cssWidth * ratio)),
+                      static_cast<int>(std::lround(cssHeight * ratio))};
+    if (want.width != state.drawableSize.width || want.height != state.drawableSize.height) {
+        emscripten_set_canvas_element_size(kCanvas, want.width, want.height);
+        state.drawableSize = want;
+    }
+}
+
+bool isFullscreen() {
+    EmscriptenFullscreenChangeEvent status = {};
+    return emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS &&
+           status.isFullscreen;
+}
+
+void destroyContext() {
+    if (state.context != 0) emscripten_webgl_destroy_context(state.context);
+    state.context = 0;
+}
+
+}  // namespace
+
+void SetConfigFlags(unsigned int flags) { state.configFlags = flags; }
+
+void InitWindow(int width, int height, const char* title) {
+    if (state.ready) {
+        TraceLog(LOG_WARNING, "WINDOW: already open");
+        return;
+    }
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    // Anti-aliasing happens in the layer's own scene buffer, not the canvas's.
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    state.context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (state.context <= 0 || emscripten_webgl_make_context_current(state.context) !=
+                                  EMSCRIPTEN_RESULT_SUCCESS) {
+        TraceLog(LOG_WARNING, "WINDOW: no WebGL 2 context on the page's canvas");
+        destroyContext();
+        return;
+    }
+    if (title != nullptr) emscripten_set_window_title(title);
+    refreshSizes();
+    if (!batchInit(width, height, (state.configFlags & FLAG_MSAA_4X_HINT) != 0)) {
+        destroyContext();
+        return;
+    }
+    TraceLog(LOG_INFO, "WINDOW: %d x %d \"%s\" on a %d x %d canvas", width, height,
+             title != nullptr ? title : "", state.drawableSize.width, state.drawableSize.height);
+
+    state.screenWidth = width;
+    state.screenHeight = height;
+    state.closeRequested = false;
+    releaseInput();
+    clearLatches();
+    state.mouse = Vector2{0.0f, 0.0f};
+    EmscriptenVisibilityChangeEvent visibility = {};
+    state.hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
+                   visibility.hidden;
+    state.focused = EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) != 0;
+    state.blurredSinceFrame = false;
+    state.hidSinceFrame = false;
+    listen();
+    state.startMs = emscripten_get_now();
+    state.frameStartMs = state.startMs;
+    state.frameTime = 0.0f;
+    state.ready = true;
+}
+
+bool IsWindowReady() { return state.ready; }
+
+bool WindowShouldClose() { return !state.ready || state.closeRequested; }
+
+void CloseWindow() {
+    if (!state.ready) return;
+    unlisten();
+    releaseFontAtlas();
+    batchShutdown();
+    destroyContext();
+    state.ready = false;
+    state.closeRequested = false;
+    state.screenWidth = 0;
+    state.screenHeight = 0;
+    releaseInput();
+    clearLatches();
+    TraceLog(LOG_INFO, "WINDOW: closed");
+}
+
+void SetExitKey(int key) { state.exitKey = key; }
+
+// The browser paces the frames (one per display refresh); there is nothing
+// to wait out.
+void SetTargetFPS(int) {}
+
+float GetFrameTime() { return state.frameTime; }
+
+double GetTime() {
+    if (state.startMs == 0.0) return 0.0;
+    return (emscripten_get_now() - state.startMs) / 1000.0;
+}
+
+int GetScreenWidth() { return state.screenWidth; }
+
+int GetScreenHeight() { return state.screenHeight; }
+
+// The page's borderless fullscreen is the canvas in fullscreen. Browsers
+// grant it only inside the handler of a player's input, so the request waits
+// for the next one: the release of the key that asked for it.
+void ToggleBorderlessWindowed() {
+    if (!state.ready) return;
+    if (isFullscreen()) {
+        emscripten_exit_fullscreen();
+        return;
+    }
+    EMSCRIPTEN_RESULT result = emscripten_request_fullscreen(kCanvas, EM_TRUE);
+    if (result != EMSCRIPTEN_RESULT_SUCCESS && result != EMSCRIPTEN_RESULT_DEFERRED) {
+        TraceLog(LOG_WARNING, "WINDOW: the browser refused fullscreen (%d)", result);
+    }
+}
+
+bool IsWindowState(unsigned int flag) {
+    if (!state.ready) return false;
+    unsigned int flags = state.configFlags | FLAG_WINDOW_RESIZABLE | FLAG_WINDOW_HIGHDPI;
+    if (isFullscreen()) flags |= FLAG_BORDERLESS_WINDOWED_MODE;
+    return (flags & flag) != 0;
+}
+
+bool IsWindowFocused() { return state.ready && state.focused && !state.blurredSinceFrame; }
+// A page cannot be minimised; a minimised browser window hides its tab.
+bool IsWindowMinimized() { return false; }
+bool IsWindowHidden() { return state.ready && (state.hidden || state.hidSinceFrame); }
+
+bool IsKeyPressed(int key) { return key > 0 && key < kKeyCodeCount && state.keyPressed[key]; }
+
+bool IsKeyDown(int key) { return key > 0 && key < kKeyCodeCount && state.keyDown[key]; }
+
+bool IsMouseButtonPressed(int button) {
+    return button >= 0 && button < kMouseButtonCount && state.buttonPressed[button];
+}
+
+bool IsMouseButtonDown(int button) {
+    return button >= 0 && button < kMouseButtonCount && state.buttonDown[button];
+}
+
+Vector2 GetMousePosition() {
+    PresentView view = {PixelSize{state.screenWidth, state.screenHeight}, state.cssSize,
+                        state.drawableSize};
+    return gameFromWindowPoint(state.mouse, view);
+}
+
+void ShowCursor() {
+    if (state.ready) EM_ASM({ document.getElementById('canvas').style.removeProperty('cursor'); });
+}
+
+void HideCursor() {
+    if (state.ready) EM_ASM({ document.getElementById('canvas').style.cursor = 'none'; });
+}
+
+void BeginDrawing() {
+    if (state.ready) {
+        refreshSizes();
+        batchFitScene(state.drawableSize.width, state.drawableSize.height);
+    }
+    batchTargetScene();
+    batchResetCamera();
+}
+
+void EndDrawing() {
+    if (!state.ready) return;
+    presentScene(state.drawableSize.width, state.drawableSize.height);
+    double now = emscripten_get_now();
+    state.frameTime = static_cast<float>((now - state.frameStartMs) / 1000.0);
+    state.frameStartMs = now;
+    clearLatches();
+    state.blurredSinceFrame = false;
+    state.hidSinceFrame = false;
+}
