@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (installing what it needs) and runs every test: first the
 # normal build, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Headless: no display or sound card is needed.
+# UndefinedBehaviorSanitizer; the browser build is tested in headless Chromium
+# in between. Headless: no display or sound card is needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -15,6 +16,13 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BUILD_T
 cmake --build "$root/build" -j"$jobs"
 echo "== tests"
 ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j"$jobs"
+
+# The browser build, played in headless Chromium. Debian's own python3 has
+# selenium; another python3 earlier on the PATH may not.
+echo "== browser build"
+"$root/scripts/web.sh" --build-only
+echo "== browser tests"
+/usr/bin/python3 "$root/tests/browser/page_test.py"
 
 if [ "${VZ_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "== sanitizer build (address, undefined)"

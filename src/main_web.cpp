@@ -33,10 +33,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_state() {
     const World& w = *session.world;
     std::snprintf(line, sizeof line,
                   "{\"mode\":%d,\"chamber\":%d,\"integrity\":%d,\"inFlight\":%s,"
-                  "\"round\":[%.2f,%.2f],\"body\":[%.2f,%.2f],\"audio\":%s}",
+                  "\"round\":[%.2f,%.2f],\"body\":[%.2f,%.2f],\"mouse\":[%.2f,%.2f],"
+                  "\"audio\":%s}",
                   static_cast<int>(w.mode), w.chamber, w.integrity,
                   w.round.inFlight ? "true" : "false", w.round.pos.x, w.round.pos.y, w.body.pos.x,
-                  w.body.pos.y, w.audioReady ? "true" : "false");
+                  w.body.pos.y, session.last.input.mouse.x, session.last.input.mouse.y,
+                  w.audioReady ? "true" : "false");
     return line;
 }
 

@@ -1,0 +1,244 @@
+"""The browser build's page in headless Chromium, for the browser tests.
+
+Serves build-web/ on a free loopback port with a stock static server and
+drives Debian's Chromium through chromedriver, with software WebGL 2
+(SwiftShader) and no network. Screenshots are decoded here (8-bit PNG), so
+the tests need nothing beyond Debian's python3-selenium.
+"""
+import json
+import os
+import shutil
+import socket
+import struct
+import subprocess
+import tempfile
+import time
+import urllib.request
+import zlib
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+CHROMIUM = '/usr/bin/chromium'
+CHROMEDRIVER = '/usr/bin/chromedriver'
+GAME_SIZE = (1280, 720)
+LOAD_TIMEOUT_S = 60.0
+CHROMIUM_FLAGS = [
+    '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--no-sandbox', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--no-first-run', '--disable-quic', '--disable-gpu-shader-disk-cache',
+]
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(('127.0.0.1', 0))
+        return s.getsockname()[1]
+
+
+class StaticServer:
+    """python3 -m http.server on 127.0.0.1, serving one folder."""
+
+    def __init__(self, folder):
+        self.port = free_port()
+        self.process = subprocess.Popen(
+            ['/usr/bin/python3', '-m', 'http.server', '--bind', '127.0.0.1', str(self.port)],
+            cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.url = 'http://127.0.0.1:%d/' % self.port
+        deadline = time.monotonic() + 10.0
+        while True:
+            try:
+                urllib.request.urlopen(self.url, timeout=1.0).close()
+                return
+            except OSError:
+                if time.monotonic() > deadline or self.process.poll() is not None:
+                    self.stop()
+                    raise RuntimeError('the static server did not answer on ' + self.url)
+                time.sleep(0.05)
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class Browser:
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix='vz-chromium-')
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for flag in CHROMIUM_FLAGS + ['--user-data-dir=' + self.profile]:
+            options.add_argument(flag)
+        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+
+    def quit(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def cdp(self, command, params=None):
+        return self.driver.execute_cdp_cmd(command, params or {})
+
+    def viewport(self, width, height, ratio=1.0):
+        """The page's size in CSS pixels and its devicePixelRatio."""
+        self.cdp('Emulation.setDeviceMetricsOverride',
+                 {'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': False})
+
+    def before_each_page(self, script):
+        return self.cdp('Page.addScriptToEvaluateOnNewDocument', {'source': script})['identifier']
+
+    def forget_script(self, identifier):
+        self.cdp('Page.removeScriptToEvaluateOnNewDocument', {'identifier': identifier})
+
+    def open(self, url):
+        """Loads the page and waits for its first game frame."""
+        self.driver.get('about:blank')
+        self.console()  # drop what earlier pages logged
+        self.driver.get(url)
+        self.wait_for('return !!(window.Module && Module.firstFrameAt)', 'the first frame')
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def wait_for(self, script, what, timeout=LOAD_TIMEOUT_S):
+        deadline = time.monotonic() + timeout
+        while not self.js(script):
+            if time.monotonic() > deadline:
+                raise AssertionError('timed out waiting for ' + what)
+            time.sleep(0.02)
+
+    def frames(self, count=2):
+        """Waits for count more animation frames of the page."""
+        self.driver.execute_async_script(
+            'var done = arguments[arguments.length - 1], left = arguments[0];'
+            'function tick() { if (--left <= 0) done(); else requestAnimationFrame(tick); }'
+            'requestAnimationFrame(tick);', count)
+
+    def state(self):
+        return json.loads(self.js('return UTF8ToString(Module._vz_state())'))
+
+    def wait_for_state(self, predicate, what, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while True:
+            state = self.state()
+            if predicate(state):
+                return state
+            if time.monotonic() > deadline:
+                raise AssertionError('timed out waiting for %s; last state %s' % (what, state))
+            time.sleep(0.02)
+
+    def console(self):
+        return self.driver.get_log('browser')
+
+    def screenshot(self):
+        return Picture.from_png(self.driver.get_screenshot_as_png())
+
+
+class Picture:
+    """RGB pixels of an 8-bit, non-interlaced PNG (what Chromium writes)."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    @staticmethod
+    def from_png(data):
+        assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+        pos, idat, header = 8, b'', None
+        while pos < len(data):
+            length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+            body = data[pos + 8:pos + 8 + length]
+            pos += 12 + length
+            if kind == b'IHDR':
+                header = struct.unpack('>IIBBBBB', body)
+            elif kind == b'IDAT':
+                idat += body
+        width, height, depth, colour, _, _, interlace = header
+        channels = {2: 3, 6: 4}.get(colour)
+        assert depth == 8 and channels and interlace == 0, 'unexpected PNG layout %s' % (header,)
+        raw = zlib.decompress(idat)
+        stride = width * channels
+        rows, previous, pos = [], bytearray(stride), 0
+        for _ in range(height):
+            kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
+            pos += 1 + stride
+            for i in range(stride):
+                left = line[i - channels] if i >= channels else 0
+                up = previous[i]
+                corner = previous[i - channels] if i >= channels else 0
+                if kind == 1:
+                    line[i] = (line[i] + left) & 255
+                elif kind == 2:
+                    line[i] = (line[i] + up) & 255
+                elif kind == 3:
+                    line[i] = (line[i] + (left + up) // 2) & 255
+                elif kind == 4:
+                    p = left + up - corner
+                    pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                    predictor = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                    line[i] = (line[i] + predictor) & 255
+            rows.append(line)
+            previous = line
+        rgb = bytearray()
+        for line in rows:
+            if channels == 3:
+                rgb += line
+            else:
+                for i in range(0, stride, 4):
+                    rgb += line[i:i + 3]
+        return Picture(width, height, bytes(rgb))
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.rgb[i:i + 3])
+
+    def lit_box(self):
+        """The smallest box holding every pixel that is not pure black:
+        the picture, without the letterbox bars. (x, y, width, height)"""
+        xs, ys = [], []
+        for y in range(self.height):
+            row = self.rgb[3 * y * self.width:3 * (y + 1) * self.width]
+            lit = [x for x in range(self.width) if any(row[3 * x:3 * x + 3])]
+            if lit:
+                ys.append(y)
+                xs += [lit[0], lit[-1]]
+        if not ys:
+            return (0, 0, 0, 0)
+        return (min(xs), ys[0], max(xs) - min(xs) + 1, ys[-1] - ys[0] + 1)
+
+
+def fit(game, page):
+    """Where the game's picture lands on a page of that size: as large as
+    fits, aspect kept, centred (the odd pixel of bar to the right/bottom)."""
+    gw, gh = game
+    pw, ph = page
+    if pw * gh <= ph * gw:
+        w, h = pw, (pw * gh * 2 + gw) // (gw * 2)
+    else:
+        w, h = (ph * gw * 2 + gh) // (gh * 2), ph
+    return ((pw - w) // 2, (ph - h) // 2, w, h)
+
+
+def count(picture, box, wanted):
+    """How many pixels of box (x, y, width, height) the predicate accepts."""
+    x0, y0, w, h = box
+    return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+               if wanted(picture.pixel(x, y)))
+
+
+def page_box(picture_rect, game_box):
+    """A box in game pixels, moved to the page pixels of a picture shown at
+    picture_rect."""
+    px, py, pw, ph = picture_rect
+    sx, sy = pw / GAME_SIZE[0], ph / GAME_SIZE[1]
+    x, y, w, h = game_box
+    return (px + int(x * sx), py + int(y * sy), max(1, int(w * sx)), max(1, int(h * sy)))
+
+
+def build_web_dir():
+    here = os.path.dirname(os.path.abspath(__file__))
+    return os.environ.get('VZ_WEB_DIR', os.path.join(here, '..', '..', 'build-web'))

@@ -1,0 +1,287 @@
+"""The game in a real browser: the page built by scripts/web.sh, played in
+headless Chromium the way a player would, with the mouse and keyboard.
+
+Run with Debian's python (it has selenium):  /usr/bin/python3 tests/browser/page_test.py
+"""
+import sys
+import time
+import unittest
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+import page
+
+TITLE = 'VARNEK//ZOLT - Orvantis'
+TITLE_MODE, PLAYING, PAUSED = 0, 1, 2
+
+
+def cyan(p):
+    return p[0] < 140 and p[1] > 170 and p[2] > 190
+
+
+def alarm_red(p):
+    return p[0] > 180 and p[1] < 110 and p[2] < 130
+
+
+def amber(p):
+    return p[0] > 150 and p[1] > 90 and p[2] < 120 and p[0] > p[2] + 80
+
+
+# Play areas of the 1280 x 720 picture, in game pixels (x, y, width, height).
+TITLE_ZOLT = (460, 285, 360, 65)        # the cyan "// ZOLT" of the title
+TITLE_PROMPT = (440, 515, 400, 25)      # "CLICK OR PRESS ENTER TO CHAMBER"
+HUD_INTEGRITY = (150, 672, 130, 18)     # the three red integrity pips
+PAUSE_HEADING = (510, 245, 260, 55)     # "PAUSED"
+
+# Turns every AudioContext the page makes into one that starts suspended, as
+# a browser does before the player's first gesture, and records the state
+# its context was in whenever a sound starts.
+SUSPENDED_AUDIO = '''
+(function () {
+  var Base = window.AudioContext;
+  window.AudioContext = function (options) {
+    var context = new Base(options);
+    context.suspend();
+    window.vzAudioContexts = (window.vzAudioContexts || []).concat([context]);
+    return context;
+  };
+  window.vzSoundStarts = [];
+  var start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function () {
+    window.vzSoundStarts.push(this.context.state);
+    return start.apply(this, arguments);
+  };
+})();
+'''
+
+NO_WEBGL2 = '''
+(function () {
+  var getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind) {
+    return kind === 'webgl2' ? null : getContext.apply(this, arguments);
+  };
+})();
+'''
+
+# Records, after the game's own handlers, whether each key's browser action
+# was cancelled.
+KEY_WATCH = '''
+window.vzKeys = [];
+window.addEventListener('keydown', function (e) {
+  vzKeys.push([e.code, e.defaultPrevented]);
+});
+window.vzMenus = [];
+window.addEventListener('contextmenu', function (e) { vzMenus.push(e.defaultPrevented); });
+'''
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = page.StaticServer(page.build_web_dir())
+        try:
+            cls.browser = page.Browser()
+        except Exception:
+            cls.server.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.stop()
+
+    def setUp(self):
+        self.b = self.browser
+        self.b.viewport(1280, 720)
+
+    def errors(self):
+        return [e['message'] for e in self.b.console() if e['level'] == 'SEVERE']
+
+    def canvas(self):
+        return self.b.driver.find_element('id', 'canvas')
+
+    def click_game_point(self, x, y, button='left'):
+        """Moves the pointer onto game point (x, y) of the picture and clicks."""
+        size = self.b.js('return [innerWidth, innerHeight]')
+        rx, ry, rw, rh = page.fit(page.GAME_SIZE, size)
+        el = self.canvas()
+        # Selenium's offsets count from the element's centre.
+        dx = rx + x * rw / page.GAME_SIZE[0] - size[0] / 2
+        dy = ry + y * rh / page.GAME_SIZE[1] - size[1] / 2
+        chain = ActionChains(self.b.driver).move_to_element_with_offset(el, int(dx), int(dy))
+        (chain.context_click() if button == 'right' else chain.click()).perform()
+
+    def start_run(self):
+        self.click_game_point(640, 500)
+        return self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the run to start')
+
+    def press(self, key):
+        ActionChains(self.b.driver).send_keys(key).perform()
+
+    def test_page_loads_without_errors_and_shows_the_title_screen(self):
+        self.b.open(self.server.url)
+        self.assertEqual(self.b.driver.title, TITLE)
+        self.assertTrue(self.b.js('return document.getElementById("notice").hidden'),
+                        'the loading line stays up after the first frame')
+        self.assertEqual(self.b.state()['mode'], TITLE_MODE)
+        shot = self.b.screenshot()
+        rect = page.fit(page.GAME_SIZE, (shot.width, shot.height))
+        self.assertGreater(page.count(shot, page.page_box(rect, TITLE_ZOLT), cyan), 400)
+        self.assertGreater(page.count(shot, page.page_box(rect, TITLE_PROMPT), amber), 100)
+        self.assertEqual(self.errors(), [])
+
+    def test_a_click_starts_a_run_and_sound_with_it(self):
+        script = self.b.before_each_page(SUSPENDED_AUDIO)
+        try:
+            self.b.open(self.server.url)
+            self.b.wait_for('return (window.vzAudioContexts || []).length > 0 && '
+                            'vzAudioContexts.every(c => c.state === "suspended")',
+                            'the audio to wait for a gesture', timeout=5)
+            before = self.b.screenshot()
+            rect = page.fit(page.GAME_SIZE, (before.width, before.height))
+            pips = page.page_box(rect, HUD_INTEGRITY)
+            self.assertEqual(page.count(before, pips, alarm_red), 0)
+
+            state = self.start_run()
+            self.assertEqual((state['chamber'], state['integrity']), (1, 3))
+            self.b.frames(3)
+            self.assertGreater(page.count(self.b.screenshot(), pips, alarm_red), 60,
+                               'no integrity pips in the HUD')
+            self.b.wait_for('return vzAudioContexts.every(c => c.state === "running")',
+                            'the audio to start on the click', timeout=5)
+            self.assertTrue(self.b.state()['audio'])
+
+            # The launch cue is the first sound of a run: it plays, into a running context.
+            self.click_game_point(900, 200)
+            self.b.wait_for('return vzSoundStarts.length > 0', 'the launch cue', timeout=5)
+            self.assertEqual(set(self.b.js('return vzSoundStarts')), {'running'})
+            self.assertEqual(self.errors(), [])
+        finally:
+            self.b.forget_script(script)
+
+    def test_a_launch_sends_the_round_toward_the_pointer(self):
+        self.b.open(self.server.url)
+        state = self.start_run()
+        self.assertFalse(state['inFlight'])
+        body = state['body']
+        target = (body[0] + 500, body[1] - 120)
+        self.click_game_point(*target)
+        first = self.b.wait_for_state(lambda s: s['inFlight'], 'the launch')['round']
+        self.b.frames(4)
+        later = self.b.state()
+        self.assertTrue(later['inFlight'])
+        moved = (later['round'][0] - first[0], later['round'][1] - first[1])
+        aim = (target[0] - body[0], target[1] - body[1])
+        length = (moved[0] ** 2 + moved[1] ** 2) ** 0.5
+        self.assertGreater(length, 10.0, 'the Round did not move')
+        cosine = (moved[0] * aim[0] + moved[1] * aim[1]) / (length * (aim[0] ** 2 + aim[1] ** 2) ** 0.5)
+        self.assertGreater(cosine, 0.9, 'the Round flies away from the pointer')
+
+    def test_escape_shows_the_pause_panel_and_resumes(self):
+        self.b.open(self.server.url)
+        self.start_run()
+        self.b.frames(2)
+        shot = self.b.screenshot()
+        rect = page.fit(page.GAME_SIZE, (shot.width, shot.height))
+        heading = page.page_box(rect, PAUSE_HEADING)
+        playing_cyan = page.count(shot, heading, cyan)
+
+        self.press(Keys.ESCAPE)
+        self.b.wait_for_state(lambda s: s['mode'] == PAUSED, 'the pause')
+        self.b.frames(2)
+        self.assertGreater(page.count(self.b.screenshot(), heading, cyan), playing_cyan + 1000,
+                           'no "PAUSED" heading')
+        self.press(Keys.ESCAPE)
+        self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the run to resume')
+
+    def test_a_hidden_tab_pauses_the_run(self):
+        self.b.open(self.server.url)
+        self.start_run()
+        self.b.js('window.vzSeen = [];'
+                  'document.addEventListener("visibilitychange",'
+                  '  function () { vzSeen.push(document.visibilityState); });')
+        game_tab = self.b.driver.current_window_handle
+        self.b.driver.switch_to.new_window('tab')
+        time.sleep(0.3)
+        self.b.driver.close()
+        self.b.driver.switch_to.window(game_tab)
+        self.b.wait_for('return document.visibilityState === "visible"', 'the tab to come back')
+        self.assertEqual(self.b.js('return vzSeen'), ['hidden', 'visible'])
+        self.b.frames(3)
+        self.assertEqual(self.b.state()['mode'], PAUSED)
+        self.b.frames(10)
+        self.assertEqual(self.b.state()['mode'], PAUSED, 'only ESC resumes')
+
+    def test_any_page_size_keeps_the_picture_16_9_and_the_pointer_mapped(self):
+        # (CSS width, CSS height, devicePixelRatio)
+        cases = [(1280, 720, 1.0), (700, 900, 1.0), (1000, 400, 1.0), (640, 480, 2.0)]
+        for width, height, ratio in cases:
+            with self.subTest(width=width, height=height, ratio=ratio):
+                self.b.viewport(width, height, ratio)
+                self.b.open(self.server.url)
+                self.b.frames(3)
+                canvas = self.b.js('var c = document.getElementById("canvas");'
+                                   'return [c.width, c.height, c.clientWidth, c.clientHeight]')
+                self.assertEqual(canvas, [round(width * ratio), round(height * ratio), width, height])
+
+                shot = self.b.screenshot()
+                self.assertEqual((shot.width, shot.height), (round(width * ratio), round(height * ratio)))
+                want = page.fit(page.GAME_SIZE, (shot.width, shot.height))
+                got = shot.lit_box()
+                for g, w in zip(got, want):
+                    self.assertLessEqual(abs(g - w), 1, 'picture at %s, not %s' % (got, want))
+
+                for gx, gy in [(640, 360), (160, 90), (1200, 700)]:
+                    self.click_game_point(gx, gy)
+                    self.b.frames(2)
+                    mx, my = self.b.state()['mouse']
+                    self.assertAlmostEqual(mx, gx, delta=1.5 * page.GAME_SIZE[0] / want[2] + 1)
+                    self.assertAlmostEqual(my, gy, delta=1.5 * page.GAME_SIZE[1] / want[3] + 1)
+
+    def test_the_games_keys_and_right_button_never_reach_the_browser(self):
+        self.b.open(self.server.url)
+        self.b.js(KEY_WATCH)
+        self.start_run()
+        keys = [(Keys.SPACE, 'Space'), (Keys.F1, 'F1'), ('w', 'KeyW'), ('a', 'KeyA'),
+                ('s', 'KeyS'), ('d', 'KeyD'), (Keys.ESCAPE, 'Escape'), (Keys.RETURN, 'Enter'),
+                ('r', 'KeyR')]
+        for key, _ in keys:
+            self.press(key)
+        self.click_game_point(640, 360, button='right')
+        self.b.frames(2)
+        seen = dict((code, cancelled) for code, cancelled in self.b.js('return vzKeys'))
+        for _, code in keys:
+            self.assertTrue(seen.get(code), '%s went on to the browser' % code)
+        self.assertEqual(self.b.js('return vzMenus'), [True])
+        self.assertEqual(self.b.js('return [scrollX, scrollY]'), [0, 0])
+
+    def test_without_webgl2_the_page_says_so(self):
+        script = self.b.before_each_page(NO_WEBGL2)
+        try:
+            self.b.driver.get(self.server.url)
+            notice = self.b.driver.find_element('id', 'notice')
+            self.assertTrue(notice.is_displayed())
+            self.assertIn('WebGL 2', notice.text)
+            self.assertFalse(self.canvas().is_displayed())
+            time.sleep(0.5)
+            self.assertFalse(self.b.js('return !!(window.Module && Module.calledRun)'),
+                             'the game started without WebGL 2')
+        finally:
+            self.b.forget_script(script)
+
+
+class Summary(unittest.TextTestResult):
+    pass
+
+
+def main():
+    runner = unittest.TextTestRunner(verbosity=2, resultclass=Summary)
+    result = runner.run(unittest.defaultTestLoader.loadTestsFromTestCase(PageTest))
+    failed = len(result.failures) + len(result.errors)
+    print('browser: %d passed, %d failed' % (result.testsRun - failed, failed))
+    return 0 if failed == 0 and result.testsRun > 0 else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())
