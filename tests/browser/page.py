@@ -105,9 +105,9 @@ class Browser:
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
-    def wait_for(self, script, what, timeout=LOAD_TIMEOUT_S):
+    def wait_for(self, script, what, timeout=LOAD_TIMEOUT_S, args=()):
         deadline = time.monotonic() + timeout
-        while not self.js(script):
+        while not self.js(script, *args):
             if time.monotonic() > deadline:
                 raise AssertionError('timed out waiting for ' + what)
             time.sleep(0.02)

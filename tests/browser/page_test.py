@@ -55,7 +55,7 @@ SUSPENDED_AUDIO = '''
 })();
 '''
 
-NO_WEBGL2 = '''
+NO_WEBGL2_CONTEXT = '''
 (function () {
   var getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (kind) {
@@ -239,6 +239,24 @@ class PageTest(unittest.TestCase):
                     self.assertAlmostEqual(mx, gx, delta=1.5 * page.GAME_SIZE[0] / want[2] + 1)
                     self.assertAlmostEqual(my, gy, delta=1.5 * page.GAME_SIZE[1] / want[3] + 1)
 
+    def test_f11_and_alt_enter_put_the_canvas_in_fullscreen_and_back(self):
+        self.b.open(self.server.url)
+        chords = {'F11': lambda a: a.send_keys(Keys.F11),
+                  'Alt+ENTER': lambda a: a.key_down(Keys.ALT).send_keys(Keys.RETURN).key_up(Keys.ALT)}
+        for name, chord in chords.items():
+            with self.subTest(name):
+                for wanted in ('canvas', None):
+                    actions = ActionChains(self.b.driver)
+                    chord(actions)
+                    actions.perform()
+                    self.b.wait_for('var f = document.fullscreenElement;'
+                                    'return (f ? f.id : null) === arguments[0]',
+                                    '%s to reach fullscreen %s' % (name, wanted), timeout=5,
+                                    args=(wanted,))
+                    self.b.frames(2)
+                # The ENTER of the chord belongs to the window, not the title screen.
+                self.assertEqual(self.b.state()['mode'], TITLE_MODE)
+
     def test_the_games_keys_and_right_button_never_reach_the_browser(self):
         self.b.open(self.server.url)
         self.b.js(KEY_WATCH)
@@ -257,18 +275,22 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.b.js('return [scrollX, scrollY]'), [0, 0])
 
     def test_without_webgl2_the_page_says_so(self):
-        script = self.b.before_each_page(NO_WEBGL2)
-        try:
-            self.b.driver.get(self.server.url)
-            notice = self.b.driver.find_element('id', 'notice')
-            self.assertTrue(notice.is_displayed())
-            self.assertIn('WebGL 2', notice.text)
-            self.assertFalse(self.canvas().is_displayed())
-            time.sleep(0.5)
-            self.assertFalse(self.b.js('return !!(window.Module && Module.calledRun)'),
-                             'the game started without WebGL 2')
-        finally:
-            self.b.forget_script(script)
+        # (what the page is missing, script run before it)
+        cases = [('no WebGL 2 at all', 'delete window.WebGL2RenderingContext;'),
+                 ('a refused WebGL 2 context', NO_WEBGL2_CONTEXT)]
+        for what, script_text in cases:
+            with self.subTest(what):
+                script = self.b.before_each_page(script_text)
+                try:
+                    self.b.driver.get(self.server.url)
+                    notice = self.b.driver.find_element('id', 'notice')
+                    self.b.wait_for('return document.getElementById("notice").textContent'
+                                    '.indexOf("WebGL 2") >= 0', 'the message', timeout=20)
+                    self.assertTrue(notice.is_displayed())
+                    self.assertFalse(self.canvas().is_displayed())
+                    self.assertFalse(self.b.js('return !!(window.Module && Module.firstFrameAt)'))
+                finally:
+                    self.b.forget_script(script)
 
 
 class Summary(unittest.TextTestResult):

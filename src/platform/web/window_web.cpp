@@ -265,18 +265,23 @@ int GetScreenWidth() { return state.screenWidth; }
 int GetScreenHeight() { return state.screenHeight; }
 
 // The page's borderless fullscreen is the canvas in fullscreen. Browsers
-// grant it only inside the handler of a player's input, so the request waits
-// for the next one: the release of the key that asked for it.
+// grant it only while the player's last key or click is recent (a few
+// seconds), which the frame after the key always is; a refusal is logged.
 void ToggleBorderlessWindowed() {
     if (!state.ready) return;
     if (isFullscreen()) {
         emscripten_exit_fullscreen();
         return;
     }
-    EMSCRIPTEN_RESULT result = emscripten_request_fullscreen(kCanvas, EM_TRUE);
-    if (result != EMSCRIPTEN_RESULT_SUCCESS && result != EMSCRIPTEN_RESULT_DEFERRED) {
-        TraceLog(LOG_WARNING, "WINDOW: the browser refused fullscreen (%d)", result);
-    }
+    EM_ASM({
+        var canvas = document.getElementById('canvas');
+        var request = canvas.requestFullscreen || canvas.webkitRequestFullscreen;
+        if (!request) return;
+        var result = request.call(canvas);
+        if (result && result.catch) {
+            result.catch(function(e) { console.log('WINDOW: fullscreen refused: ' + e.message); });
+        }
+    });
 }
 
 bool IsWindowState(unsigned int flag) {
