@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the game needs are installed.
 #   scripts/deps.sh play   - what building and playing needs
-#   scripts/deps.sh test   - that, plus what the tests and benchmarks need
+#   scripts/deps.sh package - what building and playing needs, plus making
+#                            the Debian package (scripts/package.sh)
+#   scripts/deps.sh test   - all of that, plus what the tests and benchmarks need
 #                            (the browser tests included)
 #   scripts/deps.sh web    - what the browser build needs
 # As root it installs what is missing with apt-get; otherwise it prints the
@@ -13,13 +15,17 @@ play_packages=(
   libsdl2-dev libepoxy-dev libopenal-dev libstb-dev
   libgl1-mesa-dri libegl-mesa0 libegl1
 )
-test_packages=(libgtest-dev libbenchmark-dev)
+test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils man-db)
+# dpkg-shlibdeps (dpkg-dev) computes the package's dependencies; CPack finds
+# the executables to scan with file.
+package_packages=(dpkg-dev file)
 # Emscripten's JS optimiser needs Debian's acorn.
 web_packages=(emscripten node-acorn libstb-dev cmake make python3)
 browser_test_packages=(chromium chromium-driver python3-selenium)
 
 case "${1:-play}" in
-  test) wanted=("${play_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${browser_test_packages[@]}") ;;
+  test) wanted=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${browser_test_packages[@]}") ;;
+  package) wanted=("${play_packages[@]}" "${package_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
   *) wanted=("${play_packages[@]}") ;;
 esac

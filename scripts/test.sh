@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything (installing what it needs) and runs every test: first the
-# normal build, then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the browser build is tested in headless Chromium
-# in between. Headless: no display or sound card is needed.
+# normal build, then the Debian package and its checks, then the same suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer; the browser build is
+# tested in headless Chromium in between. Headless: no display or sound card
+# is needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -16,6 +17,11 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BUILD_T
 cmake --build "$root/build" -j"$jobs"
 echo "== tests"
 ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j"$jobs"
+
+echo "== package (Release build, Debian package, its checks)"
+"$root/scripts/package.sh"
+cmake -DPACKAGE_DIR="$root/build-package" -DSOURCE_DIR="$root/tests" \
+      -DWORK_DIR="$root/build-package/check" -P "$root/tests/package/deb_checks.cmake"
 
 # The browser build, played in headless Chromium. Debian's own python3 has
 # selenium; another python3 earlier on the PATH may not.

@@ -1,0 +1,17 @@
+# `cmake --install` into a scratch prefix, as a player or packager would,
+# with no root: the game, its desktop entry, icons, manual page and README
+# land in their GNU places, and the installed game, started by name from
+# PATH, reports as the build's own.
+include("${SOURCE_DIR}/package/installed_checks.cmake")
+fresh_work_dir()
+
+get_filename_component(build_dir "${GAME}" DIRECTORY)
+if(NOT EXISTS "${build_dir}/cmake_install.cmake")
+  message(FATAL_ERROR "no install rules in ${build_dir}, the game's build folder")
+endif()
+set(prefix "${WORK_DIR}/prefix")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} --install "${build_dir}" --prefix "${prefix}"
+  OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE code)
+expect_equal("exit code of cmake --install (${out})" "${code}" "0")
+expect_installed_game("${prefix}")
