@@ -1,14 +1,17 @@
 // The platform layer: every window, input, timing, drawing, text, image and
 // audio call the game makes, under the names, argument lists and meanings of
-// raylib 5.5, built on SDL2, OpenGL 3.3 core, OpenAL Soft and stb_image_write.
+// raylib 5.5, built on SDL2 and OpenGL 3.3 core on the desktop, on
+// Emscripten's html5 API and WebGL 2 in a browser, and on OpenAL and
+// stb_image_write in both.
 //
 // This header is the whole contract. No SDL, OpenGL or OpenAL header is seen
 // outside src/platform/; the game includes this file and nothing else of the
 // layer. Shared by every backend, beside this header: batch_gl.cpp (the
 // triangle batch, render targets, read-back, presenting), shapes.cpp (geometry
 // of the shape calls), font_data.cpp / text.cpp (the built-in bitmap font),
-// image.cpp (images and export), audio_al.cpp (audio). Each backend's window,
-// input and timing live in a subfolder of their own: sdl/ for the desktop.
+// image.cpp (images and export), audio_al.cpp (audio), input_state.cpp (the
+// keys and buttons as read). Each backend's window, input and timing live in
+// a subfolder of their own: sdl/ for the desktop, web/ for a browser page.
 #pragma once
 
 #include <cstdarg>

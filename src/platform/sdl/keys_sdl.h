@@ -2,9 +2,6 @@
 // codes of the layer (raylib's numbering). Internal to the platform layer.
 #pragma once
 
-constexpr int kKeyCodeCount = 512;   // key codes run 0 .. 511
-constexpr int kMouseButtonCount = 8;
-
 // 0 (KEY_NULL) for a scancode with no key code.
 int keyFromScancode(int scancode);
 // The scancode of a key code, 0 (SDL_SCANCODE_UNKNOWN) when it has none.

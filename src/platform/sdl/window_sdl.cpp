@@ -24,6 +24,7 @@
 
 #include "platform/batch.h"
 #include "platform/font_atlas.h"
+#include "platform/input_state.h"
 #include "platform/sdl/keys_sdl.h"
 #include "platform/sdl/leak_check_gl.h"
 #include "platform/platform.h"
@@ -57,10 +58,6 @@ struct WindowState {
     Uint64 frameStartTicks = 0;
     float frameTime = 0.0f;  // seconds, the whole previous frame
 
-    bool keyDown[kKeyCodeCount] = {};
-    bool keyPressed[kKeyCodeCount] = {};
-    bool buttonDown[kMouseButtonCount] = {};
-    bool buttonPressed[kMouseButtonCount] = {};
     Vector2 mouse = {0.0f, 0.0f};  // window units, as the events report it
 };
 
@@ -162,23 +159,16 @@ PresentRect placeOnScreen(int width, int height, bool hidden) {
 
 void setKey(int scancode, bool down) {
     int key = keyFromScancode(scancode);
-    if (key <= 0 || key >= kKeyCodeCount) return;
-    state.keyDown[key] = down;
-    if (!down) return;
-    state.keyPressed[key] = true;
-    if (state.exitKey != KEY_NULL && key == state.exitKey) state.closeRequested = true;
+    inputKey(key, down);
+    if (down && key != KEY_NULL && key == state.exitKey) state.closeRequested = true;
 }
 
 void setButton(int sdlButton, bool down) {
-    int button = buttonFromSdl(sdlButton);
-    if (button < 0 || button >= kMouseButtonCount) return;
-    state.buttonDown[button] = down;
-    if (down) state.buttonPressed[button] = true;
+    inputButton(buttonFromSdl(sdlButton), down);
 }
 
 void pollInput() {
-    std::memset(state.keyPressed, 0, sizeof state.keyPressed);
-    std::memset(state.buttonPressed, 0, sizeof state.buttonPressed);
+    inputClearPressed();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
@@ -210,10 +200,7 @@ void pollInput() {
 }
 
 void resetInput() {
-    std::memset(state.keyDown, 0, sizeof state.keyDown);
-    std::memset(state.keyPressed, 0, sizeof state.keyPressed);
-    std::memset(state.buttonDown, 0, sizeof state.buttonDown);
-    std::memset(state.buttonPressed, 0, sizeof state.buttonPressed);
+    inputReleaseAll();
     state.mouse = Vector2{0.0f, 0.0f};
 }
 
@@ -378,18 +365,6 @@ bool hasWindowFlag(Uint32 flag) {
 bool IsWindowFocused() { return hasWindowFlag(SDL_WINDOW_INPUT_FOCUS); }
 bool IsWindowMinimized() { return hasWindowFlag(SDL_WINDOW_MINIMIZED); }
 bool IsWindowHidden() { return hasWindowFlag(SDL_WINDOW_HIDDEN); }
-
-bool IsKeyPressed(int key) { return key > 0 && key < kKeyCodeCount && state.keyPressed[key]; }
-
-bool IsKeyDown(int key) { return key > 0 && key < kKeyCodeCount && state.keyDown[key]; }
-
-bool IsMouseButtonPressed(int button) {
-    return button >= 0 && button < kMouseButtonCount && state.buttonPressed[button];
-}
-
-bool IsMouseButtonDown(int button) {
-    return button >= 0 && button < kMouseButtonCount && state.buttonDown[button];
-}
 
 Vector2 GetMousePosition() {
     PresentView view = {PixelSize{state.screenWidth, state.screenHeight}, state.windowSize,

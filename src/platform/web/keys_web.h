@@ -3,9 +3,6 @@
 // platform layer.
 #pragma once
 
-constexpr int kKeyCodeCount = 512;  // key codes run 0 .. 511
-constexpr int kMouseButtonCount = 8;
-
 // The key code of a KeyboardEvent.code ("KeyW", "Space", "F11", ...): the
 // physical key, whatever the layout, as on the desktop. 0 (KEY_NULL) for a
 // code with no key code.

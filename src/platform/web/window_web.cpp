@@ -4,9 +4,8 @@
 // The browser owns the loop: the page's main loop calls one frame per
 // animation frame, and EndDrawing only presents, measures the frame and
 // clears the "pressed" latches. Input arrives between frames through DOM
-// event callbacks, which fill the same down/pressed tables the desktop fills
-// from its event queue, so a key pressed and released between two frames
-// still reads as pressed for one frame.
+// event callbacks, which feed the same key and button state (input_state.h)
+// the desktop feeds from its event queue.
 //
 // The canvas (id "canvas") covers the page; the page's CSS sizes it. Its
 // drawing buffer follows that size times devicePixelRatio, read once a frame,
@@ -21,11 +20,11 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/batch.h"
 #include "platform/font_atlas.h"
 #include "platform/gl_api.h"
+#include "platform/input_state.h"
 #include "platform/platform.h"
 #include "platform/web/keys_web.h"
 
@@ -53,34 +52,18 @@ struct PageState {
     bool blurredSinceFrame = false;  // since the last frame ended
     bool hidSinceFrame = false;
 
-    bool keyDown[kKeyCodeCount] = {};
-    bool keyPressed[kKeyCodeCount] = {};
-    bool buttonDown[kMouseButtonCount] = {};
-    bool buttonPressed[kMouseButtonCount] = {};
     Vector2 mouse = {0.0f, 0.0f};  // CSS pixels from the canvas's top-left corner
 };
 
 PageState state;
 
-void releaseInput() {
-    std::memset(state.keyDown, 0, sizeof state.keyDown);
-    std::memset(state.buttonDown, 0, sizeof state.buttonDown);
-}
-
-void clearLatches() {
-    std::memset(state.keyPressed, 0, sizeof state.keyPressed);
-    std::memset(state.buttonPressed, 0, sizeof state.buttonPressed);
-}
-
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
     int key = keyFromDomCode(e->code);
-    if (key <= 0 || key >= kKeyCodeCount) return EM_FALSE;
+    if (key == KEY_NULL) return EM_FALSE;
     bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
-    state.keyDown[key] = down;
-    if (down && !e->repeat) {
-        state.keyPressed[key] = true;
-        if (state.exitKey != KEY_NULL && key == state.exitKey) state.closeRequested = true;
-    }
+    // A held key repeats its keydown; only the first one is a press.
+    if (!(down && e->repeat)) inputKey(key, down);
+    if (down && !e->repeat && key == state.exitKey) state.closeRequested = true;
     // The browser keeps its shortcuts (Ctrl+R, Ctrl+W, ...); the game's own
     // keys never scroll the page, open help or the menu bar.
     return keyBelongsToGame(key) && !e->ctrlKey && !e->metaKey;
@@ -90,16 +73,13 @@ EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* e, void*) {
     state.mouse = Vector2{static_cast<float>(e->targetX), static_cast<float>(e->targetY)};
     int button = buttonFromDom(e->button);
     if (eventType == EMSCRIPTEN_EVENT_MOUSEMOVE || button < 0) return EM_FALSE;
-    bool down = eventType == EMSCRIPTEN_EVENT_MOUSEDOWN;
-    state.buttonDown[button] = down;
-    if (down) state.buttonPressed[button] = true;
+    inputButton(button, eventType == EMSCRIPTEN_EVENT_MOUSEDOWN);
     return EM_TRUE;
 }
 
 // A release off the canvas, or outside the page, still ends the hold.
 EM_BOOL onMouseUpAnywhere(int, const EmscriptenMouseEvent* e, void*) {
-    int button = buttonFromDom(e->button);
-    if (button >= 0) state.buttonDown[button] = false;
+    inputButton(buttonFromDom(e->button), false);
     return EM_FALSE;
 }
 
@@ -107,7 +87,7 @@ EM_BOOL onFocus(int eventType, const EmscriptenFocusEvent*, void*) {
     state.focused = eventType == EMSCRIPTEN_EVENT_FOCUS;
     if (!state.focused) {
         state.blurredSinceFrame = true;
-        releaseInput();  // the key-ups go to whatever has the focus now
+        inputReleaseAll();  // the key-ups go to whatever has the focus now
     }
     return EM_FALSE;
 }
@@ -118,30 +98,22 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
-void listen() {
+// Registers the page's event callbacks, or (on false) removes them.
+void listen(bool on) {
     const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_keydown_callback(page, nullptr, EM_TRUE, onKey);
-    emscripten_set_keyup_callback(page, nullptr, EM_TRUE, onKey);
-    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouse);
-    emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, onMouse);
-    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, onMouse);
-    emscripten_set_mouseup_callback(page, nullptr, EM_TRUE, onMouseUpAnywhere);
-    emscripten_set_focus_callback(page, nullptr, EM_TRUE, onFocus);
-    emscripten_set_blur_callback(page, nullptr, EM_TRUE, onFocus);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
-}
-
-void unlisten() {
-    const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_keydown_callback(page, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(page, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(page, nullptr, EM_TRUE, nullptr);
-    emscripten_set_focus_callback(page, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(page, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    em_key_callback_func key = on ? onKey : nullptr;
+    em_mouse_callback_func mouse = on ? onMouse : nullptr;
+    em_mouse_callback_func mouseUp = on ? onMouseUpAnywhere : nullptr;
+    em_focus_callback_func focus = on ? onFocus : nullptr;
+    emscripten_set_keydown_callback(page, nullptr, EM_TRUE, key);
+    emscripten_set_keyup_callback(page, nullptr, EM_TRUE, key);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(page, nullptr, EM_TRUE, mouseUp);
+    emscripten_set_focus_callback(page, nullptr, EM_TRUE, focus);
+    emscripten_set_blur_callback(page, nullptr, EM_TRUE, focus);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on ? onVisibility : nullptr);
 }
 
 // The canvas's size on the page and the drawing buffer that matches it at
@@ -212,8 +184,7 @@ void InitWindow(int width, int height, const char* title) {
     state.screenWidth = width;
     state.screenHeight = height;
     state.closeRequested = false;
-    releaseInput();
-    clearLatches();
+    inputReleaseAll();
     state.mouse = Vector2{0.0f, 0.0f};
     EmscriptenVisibilityChangeEvent visibility = {};
     state.hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
@@ -221,7 +192,7 @@ void InitWindow(int width, int height, const char* title) {
     state.focused = EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) != 0;
     state.blurredSinceFrame = false;
     state.hidSinceFrame = false;
-    listen();
+    listen(true);
     state.startMs = emscripten_get_now();
     state.frameStartMs = state.startMs;
     state.frameTime = 0.0f;
@@ -234,7 +205,7 @@ bool WindowShouldClose() { return !state.ready || state.closeRequested; }
 
 void CloseWindow() {
     if (!state.ready) return;
-    unlisten();
+    listen(false);
     releaseFontAtlas();
     batchShutdown();
     destroyContext();
@@ -242,8 +213,7 @@ void CloseWindow() {
     state.closeRequested = false;
     state.screenWidth = 0;
     state.screenHeight = 0;
-    releaseInput();
-    clearLatches();
+    inputReleaseAll();
     TraceLog(LOG_INFO, "WINDOW: closed");
 }
 
@@ -296,18 +266,6 @@ bool IsWindowFocused() { return state.ready && state.focused && !state.blurredSi
 bool IsWindowMinimized() { return false; }
 bool IsWindowHidden() { return state.ready && (state.hidden || state.hidSinceFrame); }
 
-bool IsKeyPressed(int key) { return key > 0 && key < kKeyCodeCount && state.keyPressed[key]; }
-
-bool IsKeyDown(int key) { return key > 0 && key < kKeyCodeCount && state.keyDown[key]; }
-
-bool IsMouseButtonPressed(int button) {
-    return button >= 0 && button < kMouseButtonCount && state.buttonPressed[button];
-}
-
-bool IsMouseButtonDown(int button) {
-    return button >= 0 && button < kMouseButtonCount && state.buttonDown[button];
-}
-
 Vector2 GetMousePosition() {
     PresentView view = {PixelSize{state.screenWidth, state.screenHeight}, state.cssSize,
                         state.drawableSize};
@@ -337,7 +295,7 @@ void EndDrawing() {
     double now = emscripten_get_now();
     state.frameTime = static_cast<float>((now - state.frameStartMs) / 1000.0);
     state.frameStartMs = now;
-    clearLatches();
+    inputClearPressed();
     state.blurredSinceFrame = false;
     state.hidSinceFrame = false;
 }
