@@ -6,15 +6,18 @@
 // transform changes, when it is full, and when a frame or a texture mode ends,
 // so a whole frame of shapes costs a handful of draw calls.
 //
-// The frame is drawn into a framebuffer of the layer's own, the scene
-// (multisampled when 4x MSAA was asked for). The game always draws in game
-// pixels, the drawing size; the scene's buffer is as large as the picture is
-// shown on the window, in the window's physical pixels, and the projection
-// maps the game's pixels onto it, so shapes and text are rasterised sharp on
-// large windows and scaled (HiDPI) displays. Presenting that scene on the
-// window is a separate step, presentScene: a 1:1 copy, except on windows
-// smaller than the drawing (the buffer stays at the drawing size and is
-// shrunk) and past the buffer's cap (it is enlarged); see sceneSizeFor.
+// The frame, the scene, is drawn straight onto the window, on the rectangle
+// the picture takes there. The game always draws in game pixels, the drawing
+// size; the projection maps them onto as many of the window's physical pixels
+// as the picture covers, so shapes and text are rasterised sharp on large
+// windows and scaled (HiDPI) displays. Only on windows smaller than the
+// drawing (drawn at the drawing size and shrunk) and past the cap (drawn at
+// the cap and enlarged) does the scene go into a buffer of the layer's own
+// first, which presentScene scales onto the window; see sceneSizeFor.
+//
+// When 4x MSAA is asked for, the layer smooths edges itself: the shapes draw
+// a one-pixel fringe that fades to alpha 0 (shapes.cpp). The multisampled
+// scene buffer with its resolve remains only as the benchmarks' comparison.
 #pragma once
 
 #include "platform/platform.h"
@@ -31,9 +34,23 @@ struct BatchVertex {
 // Who calls: InitWindow, once the GL context is current. sceneWidth x
 // sceneHeight is the game's drawing size; the scene's buffer starts at that
 // size. Returns false (and leaves nothing behind) when the GL objects cannot
-// be made. msaaWanted asks for a 4-sample scene; when the driver refuses it
-// the scene is single-sample.
+// be made. msaaWanted asks for smooth edges: the shapes' own fringes, or,
+// after batchChooseMultisampling(true), a 4-sample scene buffer (single-sample
+// when the driver refuses it).
 bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted);
+// Who calls: benchmarks comparing the two ways of smoothing edges, before
+// InitWindow.
+void batchChooseMultisampling(bool on);
+// Whether shapes draw their own smooth fringes.
+bool batchSmoothEdges();
+// Pixels of the current target per drawing unit, the camera left out (HiDPI
+// scenes have more than one).
+float batchTargetScale();
+// Drawing units that make one pixel of the current target, camera zoom
+// included: the width of a shape's smooth fringe.
+float batchUnitsPerPixel();
+// Waits until the GL has drawn everything submitted (benchmarks).
+void batchFinish();
 // Who calls: CloseWindow, while the GL context is still current.
 void batchShutdown();
 bool batchReady();
@@ -75,17 +92,20 @@ PixelSize batchSceneBufferSize();
 // 0 x 0 restores those.
 void batchLimitScene(int maxWidth, int maxHeight);
 
-// Who calls: EndDrawing, before swapping. Resolves the scene and shows it on
-// the window's default framebuffer of dstWidth x dstHeight pixels, placed by
-// fitPresentRect, the bars cleared to black.
+// Who calls: EndDrawing, before swapping. Finishes the scene on the window's
+// default framebuffer of dstWidth x dstHeight pixels, placed by
+// fitPresentRect, the bars cleared to black (a scene buffer is resolved and
+// copied there first).
 void presentScene(int dstWidth, int dstHeight);
 // The size of the drawable the last presentScene showed the scene on.
 PixelSize batchPresentedSize();
-// Presents the last scene once more, the same way, into an off-screen image
-// of that drawable size, and copies it out (rows bottom-first): what the
-// window showed, bars included, without reading the window itself, whose
-// back buffer is undefined after a swap. rgbaOut holds width x height pixels.
+// Copies out what the last presentScene showed on the window, bars included
+// (rows bottom-first); rgbaOut holds width x height pixels. The window's back
+// buffer is undefined after a swap, so this needs batchKeepPresentedFrames,
+// which copies every presented frame before the swap; a scene kept in a
+// buffer of its own is presented once more instead.
 bool batchReadPresentedFrame(unsigned char* rgbaOut, int width, int height);
+void batchKeepPresentedFrames(bool keep);
 
 // How many GL errors were pending; clears them.
 int batchTakeGlErrors();

@@ -1,6 +1,15 @@
-// The triangle batch on OpenGL 3.3 core or WebGL 2 (gl_api.h): one shader, one streamed vertex
-// buffer, a 1x1 white texture for shapes, and the scene framebuffer the
-// frame is drawn into before presentScene copies it onto the window.
+// The triangle batch on OpenGL 3.3 core or WebGL 2 (gl_api.h): one shader,
+// one streamed vertex buffer and a 1x1 white texture for shapes. The frame is
+// drawn straight into the window's framebuffer, onto the picture's rectangle;
+// a buffer of the layer's own (the scene buffer) is made only when the
+// picture is shown at a size other than the one it is drawn at, and
+// presentScene then scales it on.
+//
+// Smooth edges come from the shapes themselves (a one-pixel fringe fading to
+// alpha 0, see shapes.cpp), not from multisampling: on a software GL a 4x
+// multisampled buffer and its resolve cost three times the frame. The
+// multisampled scene of old stays as a comparison for the benchmarks
+// (batchChooseMultisampling).
 //
 // Coordinates are pixels of the current target with y growing downward: the
 // projection maps y = 0 to the top of the target, so a render texture holds
@@ -81,10 +90,12 @@ struct Batch {
     GLuint texture;  // texture of the pending triangles
     Affine camera;   // transform of the pending triangles
 
-    GLuint framebuffer;  // current target
+    GLuint framebuffer;  // current target; 0 is the window
     int targetWidth;     // in the units the game draws in
     int targetHeight;
-    int viewportWidth;   // in the target's pixels
+    int viewportX;       // in the target's pixels, from the bottom left
+    int viewportY;
+    int viewportWidth;
     int viewportHeight;
 
     int sceneWidth;               // the drawing size, game pixels
@@ -98,14 +109,27 @@ struct Batch {
     int presentedWidth;           // the drawable of the last presentScene
     int presentedHeight;
     int sceneSamples;             // 0: single-sample
-    GLuint sceneFramebuffer;      // what the frame is drawn into
+    bool smoothEdges;             // the shapes draw their own fringes
+    bool multisampled;            // the comparison path: a 4x scene and its resolve
+    bool direct;                  // the frame goes straight onto the window
+    PresentRect windowViewport;   // where it lands there, rows from the bottom
+    GLuint sceneFramebuffer;      // what the frame is drawn into; 0: the window
     GLuint msaaRenderbuffer;      // 0 when single-sample
     GLuint msaaFramebuffer;       // 0 when single-sample
-    GLuint resolveFramebuffer;    // single-sample copy; the scene itself without MSAA
+    GLuint resolveFramebuffer;    // the scene buffer (the resolved copy when multisampled)
     GLuint resolveTexture;
+    GLuint windowFramebuffer;     // 0, or the tests' stand-in for it
+    GLuint keptFramebuffer;       // that stand-in
+    GLuint keptTexture;
+    int keptWidth;
+    int keptHeight;
 };
 
 Batch batch;
+// Chosen by tests and benchmarks, before or after the window opens, so they
+// outlive the batch record.
+bool multisamplingChosen = false;
+bool presentedFramesKept = false;  // copy each presented frame for batchReadPresentedFrame
 
 GLuint compileShader(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
@@ -208,6 +232,8 @@ void deleteGlObjects() {
     if (batch.msaaRenderbuffer != 0) glDeleteRenderbuffers(1, &batch.msaaRenderbuffer);
     if (batch.resolveFramebuffer != 0) glDeleteFramebuffers(1, &batch.resolveFramebuffer);
     if (batch.resolveTexture != 0) glDeleteTextures(1, &batch.resolveTexture);
+    if (batch.keptFramebuffer != 0) glDeleteFramebuffers(1, &batch.keptFramebuffer);
+    if (batch.keptTexture != 0) glDeleteTextures(1, &batch.keptTexture);
     if (batch.whiteTexture != 0) glDeleteTextures(1, &batch.whiteTexture);
     if (batch.vertexBuffer != 0) glDeleteBuffers(1, &batch.vertexBuffer);
     if (batch.vertexArray != 0) glDeleteVertexArrays(1, &batch.vertexArray);
@@ -228,6 +254,8 @@ void resetBatchRecord() {
     batch.framebuffer = 0;
     batch.targetWidth = 0;
     batch.targetHeight = 0;
+    batch.viewportX = 0;
+    batch.viewportY = 0;
     batch.viewportWidth = 0;
     batch.viewportHeight = 0;
     batch.sceneWidth = 0;
@@ -241,34 +269,51 @@ void resetBatchRecord() {
     batch.presentedWidth = 0;
     batch.presentedHeight = 0;
     batch.sceneSamples = 0;
+    batch.smoothEdges = false;
+    batch.multisampled = false;
+    batch.direct = false;
+    batch.windowViewport = PresentRect{0, 0, 0, 0};
     batch.sceneFramebuffer = 0;
     batch.msaaRenderbuffer = 0;
     batch.msaaFramebuffer = 0;
     batch.resolveFramebuffer = 0;
     batch.resolveTexture = 0;
+    batch.windowFramebuffer = 0;
+    batch.keptFramebuffer = 0;
+    batch.keptTexture = 0;
+    batch.keptWidth = 0;
+    batch.keptHeight = 0;
 }
 
-void bindTarget(GLuint framebuffer, int width, int height) {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+void rebindTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, batch.framebuffer);
+    glViewport(batch.viewportX, batch.viewportY, batch.viewportWidth, batch.viewportHeight);
 }
 
-void rebindTarget() { bindTarget(batch.framebuffer, batch.viewportWidth, batch.viewportHeight); }
-
-// width x height game units drawn onto pixelWidth x pixelHeight pixels.
-void selectTarget(GLuint framebuffer, int width, int height, int pixelWidth, int pixelHeight) {
+// width x height game units drawn onto the pixel rectangle `pixels` of the
+// framebuffer (x, y from its bottom left).
+void selectTarget(GLuint framebuffer, int width, int height, const PresentRect& pixels) {
     if (framebuffer == batch.framebuffer && width == batch.targetWidth &&
-        height == batch.targetHeight && pixelWidth == batch.viewportWidth &&
-        pixelHeight == batch.viewportHeight) {
+        height == batch.targetHeight && pixels.x == batch.viewportX &&
+        pixels.y == batch.viewportY && pixels.width == batch.viewportWidth &&
+        pixels.height == batch.viewportHeight) {
         return;
     }
     batchFlush();
     batch.framebuffer = framebuffer;
     batch.targetWidth = width;
     batch.targetHeight = height;
-    batch.viewportWidth = pixelWidth;
-    batch.viewportHeight = pixelHeight;
-    bindTarget(framebuffer, pixelWidth, pixelHeight);
+    batch.viewportX = pixels.x;
+    batch.viewportY = pixels.y;
+    batch.viewportWidth = pixels.width;
+    batch.viewportHeight = pixels.height;
+    rebindTarget();
+}
+
+// The scene's target: the window's picture rectangle, or the scene buffer.
+PresentRect scenePixels() {
+    if (batch.direct) return batch.windowViewport;
+    return PresentRect{0, 0, batch.bufferWidth, batch.bufferHeight};
 }
 
 void queryGlLimits() {
@@ -293,10 +338,14 @@ PixelSize sceneLimit() {
     return limit;
 }
 
-// New storage for the scene's buffers; the framebuffers keep their
-// attachments. False when the driver could not make it complete.
+// New storage for the scene buffer (made on first use); the framebuffers
+// keep their attachments. False when the driver could not make it complete.
 bool sizeSceneBuffers(int width, int height) {
     takeGlErrors();
+    if (batch.resolveTexture == 0) {
+        batch.resolveTexture = batchCreateTexture(width, height, nullptr, false);
+        batch.resolveFramebuffer = makeTextureFramebuffer(batch.resolveTexture);
+    }
     glBindTexture(GL_TEXTURE_2D, batch.resolveTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -305,19 +354,16 @@ bool sizeSceneBuffers(int width, int height) {
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, kMsaaSamples, GL_RGBA8, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
     }
-    bool ok = takeGlErrors() == 0 && framebufferComplete(batch.resolveFramebuffer) &&
+    bool ok = takeGlErrors() == 0 && batch.resolveFramebuffer != 0 &&
+              framebufferComplete(batch.resolveFramebuffer) &&
               (batch.msaaFramebuffer == 0 || framebufferComplete(batch.msaaFramebuffer));
     batch.bufferWidth = width;
     batch.bufferHeight = height;
-    if (batch.framebuffer == batch.sceneFramebuffer) {
-        batch.viewportWidth = width;
-        batch.viewportHeight = height;
-    }
     rebindTarget();
     return ok;
 }
 
-// Copies the scene, resolved, onto framebuffer fbo of dstWidth x dstHeight.
+// Copies the scene buffer, resolved, onto framebuffer fbo of dstWidth x dstHeight.
 void showScene(GLuint fbo, int dstWidth, int dstHeight) {
     PresentRect r = fitPresentRect(batch.sceneWidth, batch.sceneHeight, dstWidth, dstHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
@@ -332,6 +378,55 @@ void showScene(GLuint fbo, int dstWidth, int dstHeight) {
     glBlitFramebuffer(0, 0, buffer.width, buffer.height, r.x, bottom, r.x + r.width,
                       bottom + r.height, GL_COLOR_BUFFER_BIT,
                       presentsAtWholeScale(buffer, r) ? GL_NEAREST : GL_LINEAR);
+}
+
+// Black bars round a picture drawn straight onto the window: everything of
+// the drawable outside the viewport. The game's clear reached them too.
+void clearBars(int dstWidth, int dstHeight) {
+    const PresentRect& v = batch.windowViewport;
+    if (v.x == 0 && v.y == 0 && v.width == dstWidth && v.height == dstHeight) return;
+    const PresentRect bars[] = {
+        {0, 0, v.x, dstHeight},
+        {v.x + v.width, 0, dstWidth - v.x - v.width, dstHeight},
+        {v.x, 0, v.width, v.y},
+        {v.x, v.y + v.height, v.width, dstHeight - v.y - v.height},
+    };
+    glBindFramebuffer(GL_FRAMEBUFFER, batch.windowFramebuffer);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    for (const PresentRect& bar : bars) {
+        if (bar.width <= 0 || bar.height <= 0) continue;
+        glScissor(bar.x, bar.y, bar.width, bar.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Tests that look at what was presented have the frames drawn into a
+// stand-in for the window's framebuffer, of the drawable's size, and read
+// that: the window's own back buffer is undefined after a swap, and the
+// offscreen video driver's keeps the size the window opened with.
+void fitWindowStandIn(int width, int height) {
+    if (!presentedFramesKept) {
+        batch.windowFramebuffer = 0;
+        return;
+    }
+    if (batch.keptTexture == 0 || batch.keptWidth != width || batch.keptHeight != height) {
+        batchFlush();
+        bool current = batch.keptFramebuffer != 0 && batch.framebuffer == batch.keptFramebuffer;
+        if (batch.keptFramebuffer != 0) glDeleteFramebuffers(1, &batch.keptFramebuffer);
+        if (batch.keptTexture != 0) glDeleteTextures(1, &batch.keptTexture);
+        batch.keptTexture = batchCreateTexture(width, height, nullptr, false);
+        batch.keptFramebuffer = makeTextureFramebuffer(batch.keptTexture);
+        batch.keptWidth = width;
+        batch.keptHeight = height;
+        if (batch.sceneFramebuffer == batch.windowFramebuffer) {
+            batch.sceneFramebuffer = batch.keptFramebuffer;
+        }
+        if (current) batch.framebuffer = batch.keptFramebuffer;
+        rebindTarget();
+    }
+    batch.windowFramebuffer = batch.keptFramebuffer;
 }
 
 void uploadTransform() {
@@ -356,6 +451,8 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
     batch.sceneHeight = sceneHeight;
     batch.bufferWidth = sceneWidth;
     batch.bufferHeight = sceneHeight;
+    batch.multisampled = msaaWanted && multisamplingChosen;
+    batch.smoothEdges = msaaWanted && !batch.multisampled;
 
     batch.program = linkProgram();
     if (batch.program == 0) {
@@ -386,18 +483,21 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
     const unsigned char white[4] = {255, 255, 255, 255};
     batch.whiteTexture = batchCreateTexture(1, 1, white, true);
 
-    batch.resolveTexture = batchCreateTexture(sceneWidth, sceneHeight, nullptr, false);
-    batch.resolveFramebuffer = makeTextureFramebuffer(batch.resolveTexture);
-    if (batch.resolveFramebuffer == 0) {
-        TraceLog(LOG_WARNING, "GL: the %d x %d frame buffer could not be made", sceneWidth,
-                 sceneHeight);
-        deleteGlObjects();
-        resetBatchRecord();
-        return false;
-    }
-    batch.sceneFramebuffer = batch.resolveFramebuffer;
-    if (msaaWanted && makeMsaaScene(sceneWidth, sceneHeight)) {
-        batch.sceneFramebuffer = batch.msaaFramebuffer;
+    if (batch.multisampled) {
+        if (!sizeSceneBuffers(sceneWidth, sceneHeight)) {
+            TraceLog(LOG_WARNING, "GL: the %d x %d frame buffer could not be made", sceneWidth,
+                     sceneHeight);
+            deleteGlObjects();
+            resetBatchRecord();
+            return false;
+        }
+        batch.sceneFramebuffer = batch.resolveFramebuffer;
+        if (makeMsaaScene(sceneWidth, sceneHeight)) batch.sceneFramebuffer = batch.msaaFramebuffer;
+    } else {
+        batch.direct = true;
+        batch.windowViewport = PresentRect{0, 0, sceneWidth, sceneHeight};
+        fitWindowStandIn(sceneWidth, sceneHeight);
+        batch.sceneFramebuffer = batch.windowFramebuffer;
     }
 
     queryGlLimits();
@@ -409,13 +509,6 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
 
     batch.ready = true;
     batch.texture = batch.whiteTexture;
-    batch.framebuffer = batch.resolveFramebuffer;
-    batch.targetWidth = sceneWidth;
-    batch.targetHeight = sceneHeight;
-    batch.viewportWidth = sceneWidth;
-    batch.viewportHeight = sceneHeight;
-    rebindTarget();
-    batchClear(Color{0, 0, 0, 255});
     batchTargetScene();
     batchClear(Color{0, 0, 0, 255});
 
@@ -423,10 +516,10 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     if (batch.sceneSamples > 0) {
         TraceLog(LOG_INFO, "GL: MSAA on, %d samples", batch.sceneSamples);
-    } else if (msaaWanted) {
+    } else if (batch.multisampled) {
         TraceLog(LOG_WARNING, "GL: 4x MSAA refused, drawing without it");
     } else {
-        TraceLog(LOG_INFO, "GL: MSAA off");
+        TraceLog(LOG_INFO, "GL: smooth edges %s", batch.smoothEdges ? "on" : "off");
     }
     return true;
 }
@@ -509,13 +602,12 @@ void batchResetCamera() {
 
 void batchTargetFramebuffer(unsigned int framebufferId, int width, int height) {
     if (!batch.ready) return;
-    selectTarget(framebufferId, width, height, width, height);
+    selectTarget(framebufferId, width, height, PresentRect{0, 0, width, height});
 }
 
 void batchTargetScene() {
     if (!batch.ready) return;
-    selectTarget(batch.sceneFramebuffer, batch.sceneWidth, batch.sceneHeight, batch.bufferWidth,
-                 batch.bufferHeight);
+    selectTarget(batch.sceneFramebuffer, batch.sceneWidth, batch.sceneHeight, scenePixels());
 }
 
 void batchClear(Color color) {
@@ -574,19 +666,38 @@ void batchFitScene(int dstWidth, int dstHeight) {
     if (picture.width <= 0) return;
     PixelSize want = sceneSizeFor(PixelSize{batch.sceneWidth, batch.sceneHeight}, picture,
                                   sceneLimit());
-    if (want.width == batch.bufferWidth && want.height == batch.bufferHeight) return;
-    batchFlush();
-    if (sizeSceneBuffers(want.width, want.height)) return;
-    // Out of video memory, most likely: stay at the drawing size from now on
-    // and let presenting scale, rather than retry every frame.
-    TraceLog(LOG_WARNING, "GL: the %d x %d frame buffer could not be made, drawing at %d x %d",
-             want.width, want.height, batch.sceneWidth, batch.sceneHeight);
-    batch.glLimitWidth = batch.sceneWidth;
-    batch.glLimitHeight = batch.sceneHeight;
-    if (!sizeSceneBuffers(batch.sceneWidth, batch.sceneHeight)) {
-        TraceLog(LOG_WARNING, "GL: the %d x %d frame buffer could not be made again either",
-                 batch.sceneWidth, batch.sceneHeight);
+    bool sceneSelected = batch.framebuffer == batch.sceneFramebuffer;
+    fitWindowStandIn(dstWidth, dstHeight);
+    if (!batch.multisampled && want.width == picture.width && want.height == picture.height) {
+        // GL counts rows from the bottom.
+        PresentRect viewport = {picture.x, dstHeight - picture.y - picture.height, picture.width,
+                                picture.height};
+        batch.direct = true;
+        batch.sceneFramebuffer = batch.windowFramebuffer;
+        batch.windowViewport = viewport;
+        batch.bufferWidth = picture.width;
+        batch.bufferHeight = picture.height;
+        if (sceneSelected) batchTargetScene();
+        return;
     }
+    if (!batch.direct && want.width == batch.bufferWidth && want.height == batch.bufferHeight) return;
+    batchFlush();
+    batch.direct = false;
+    if (!sizeSceneBuffers(want.width, want.height)) {
+        // Out of video memory, most likely: stay at the drawing size from now on
+        // and let presenting scale, rather than retry every frame.
+        TraceLog(LOG_WARNING, "GL: the %d x %d frame buffer could not be made, drawing at %d x %d",
+                 want.width, want.height, batch.sceneWidth, batch.sceneHeight);
+        batch.glLimitWidth = batch.sceneWidth;
+        batch.glLimitHeight = batch.sceneHeight;
+        if (!sizeSceneBuffers(batch.sceneWidth, batch.sceneHeight)) {
+            TraceLog(LOG_WARNING, "GL: the %d x %d frame buffer could not be made again either",
+                     batch.sceneWidth, batch.sceneHeight);
+        }
+    }
+    batch.sceneFramebuffer =
+        batch.msaaFramebuffer != 0 ? batch.msaaFramebuffer : batch.resolveFramebuffer;
+    if (sceneSelected) batchTargetScene();
 }
 
 PixelSize batchSceneBufferSize() { return PixelSize{batch.bufferWidth, batch.bufferHeight}; }
@@ -599,14 +710,18 @@ void batchLimitScene(int maxWidth, int maxHeight) {
 void presentScene(int dstWidth, int dstHeight) {
     if (!batch.ready) return;
     batchFlush();
-    if (batch.sceneFramebuffer != batch.resolveFramebuffer) {
-        int bw = batch.bufferWidth;
-        int bh = batch.bufferHeight;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, batch.sceneFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, batch.resolveFramebuffer);
-        glBlitFramebuffer(0, 0, bw, bh, 0, 0, bw, bh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (batch.direct) {
+        clearBars(dstWidth, dstHeight);
+    } else {
+        if (batch.msaaFramebuffer != 0) {
+            int bw = batch.bufferWidth;
+            int bh = batch.bufferHeight;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, batch.msaaFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, batch.resolveFramebuffer);
+            glBlitFramebuffer(0, 0, bw, bh, 0, 0, bw, bh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        showScene(batch.windowFramebuffer, dstWidth, dstHeight);
     }
-    showScene(0, dstWidth, dstHeight);
     batch.presentedWidth = dstWidth;
     batch.presentedHeight = dstHeight;
     rebindTarget();
@@ -620,6 +735,11 @@ bool batchReadPresentedFrame(unsigned char* rgbaOut, int width, int height) {
         return false;
     }
     batchFlush();
+    if (batch.windowFramebuffer != 0 && batch.keptWidth == width && batch.keptHeight == height) {
+        return batchReadTexture(batch.keptTexture, width, height, rgbaOut);
+    }
+    // Drawn straight onto the window, the frame is gone once swapped.
+    if (batch.direct) return false;
     GLuint texture = batchCreateTexture(width, height, nullptr, false);
     GLuint fbo = makeTextureFramebuffer(texture);
     bool ok = fbo != 0;
@@ -632,6 +752,44 @@ bool batchReadPresentedFrame(unsigned char* rgbaOut, int width, int height) {
     glDeleteTextures(1, &texture);
     rebindTarget();
     return ok;
+}
+
+void batchKeepPresentedFrames(bool keep) {
+    presentedFramesKept = keep;
+    if (keep || !batch.ready) return;
+    batchFlush();
+    if (batch.sceneFramebuffer == batch.windowFramebuffer) batch.sceneFramebuffer = 0;
+    if (batch.framebuffer == batch.windowFramebuffer) batch.framebuffer = 0;
+    batch.windowFramebuffer = 0;
+    if (batch.keptFramebuffer != 0) glDeleteFramebuffers(1, &batch.keptFramebuffer);
+    if (batch.keptTexture != 0) glDeleteTextures(1, &batch.keptTexture);
+    batch.keptFramebuffer = 0;
+    batch.keptTexture = 0;
+    batch.keptWidth = 0;
+    batch.keptHeight = 0;
+    rebindTarget();
+}
+
+void batchChooseMultisampling(bool on) { multisamplingChosen = on; }
+
+bool batchSmoothEdges() { return batch.smoothEdges; }
+
+float batchTargetScale() {
+    if (batch.targetWidth <= 0) return 1.0f;
+    return static_cast<float>(batch.viewportWidth) / static_cast<float>(batch.targetWidth);
+}
+
+float batchUnitsPerPixel() {
+    const Affine& m = batch.camera;
+    float zoom = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    float scale = batchTargetScale() * zoom;
+    return scale > 0.0f ? 1.0f / scale : 1.0f;
+}
+
+void batchFinish() {
+    if (!batch.ready) return;
+    batchFlush();
+    glFinish();
 }
 
 int batchTakeGlErrors() { return batch.ready ? takeGlErrors() : 0; }

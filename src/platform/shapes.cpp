@@ -37,36 +37,193 @@ Vector2 onCircle(Vector2 centre, float radius, double angleDeg) {
                    centre.y + radius * static_cast<float>(std::sin(a))};
 }
 
+// ---- Smooth edges -------------------------------------------------------------
+//
+// With smooth edges on, every edge that does not sit on whole pixels gets a
+// fringe one pixel wide, centred on the true edge: the shape's body is inset
+// by half a pixel and a band of triangles fades from its colour there to
+// alpha 0 half a pixel outside, so a pixel's share of the colour follows how
+// far its centre lies from the edge. Coverage is continuous, which gives a
+// circle's rim as many levels as the fringe crosses pixels (multisampling
+// gives five). Edges inside one shape (a ring's segments, a fan's spokes)
+// get no fringe, so translucent shapes show no seams. Shapes thinner than
+// a pixel are widened to one and made fainter in proportion, keeping their
+// weight.
+
+constexpr int kMaxLoop = 2 * (kMaxSegmentsPerTurn + 2);  // outline points of one shape
+
+BatchVertex solidVertex(float x, float y, Color color) { return BatchVertex{x, y, 0.0f, 0.0f, color}; }
+constexpr float kMiterLimitSq = 16.0f;  // a fringe's corner reaches at most 4x its width out
+
+// Outlines are built here and never allocated; the layer draws from one thread.
+Vector2 loopPoints[kMaxLoop];
+Vector2 insetPoints[kMaxLoop];
+Vector2 outsetPoints[kMaxLoop];
+
+Color withAlpha(Color c, float k) {
+    float a = static_cast<float>(c.a) * (k < 1.0f ? k : 1.0f);
+    c.a = static_cast<unsigned char>(a + 0.5f);
+    return c;
+}
+
+float signedArea(const Vector2* p, int n) {
+    float twice = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const Vector2& a = p[i];
+        const Vector2& b = p[(i + 1) % n];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return 0.5f * twice;
+}
+
+// Unit normal of edge a -> b on the side `side` (+1 or -1) picks.
+Vector2 edgeNormal(Vector2 a, Vector2 b, float side) {
+    float dx = b.x - a.x;
+    float dy = b.y - a.y;
+    float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0.0f) return Vector2{0.0f, 0.0f};
+    return Vector2{side * dy / length, -side * dx / length};
+}
+
+// Fringes the closed loop p[0..n) on the side `outward` (+1: the side away
+// from the area the loop's winding encloses; -1: towards it, for a hole) and
+// leaves the body's inset corners in insetPoints[first..first + n).
+void fringeLoop(const Vector2* p, int n, float outward, float half, Color color, int first) {
+    float side = (signedArea(p, n) >= 0.0f ? 1.0f : -1.0f) * outward;
+    Vector2* inset = insetPoints + first;
+    Vector2* outset = outsetPoints + first;
+    for (int i = 0; i < n; ++i) {
+        Vector2 n0 = edgeNormal(p[(i + n - 1) % n], p[i], side);
+        Vector2 n1 = edgeNormal(p[i], p[(i + 1) % n], side);
+        // A repeated point (a rounded rectangle's sides of length 0) bends nothing.
+        if (n0.x == 0.0f && n0.y == 0.0f) n0 = n1;
+        if (n1.x == 0.0f && n1.y == 0.0f) n1 = n0;
+        float mx = 0.5f * (n0.x + n1.x);
+        float my = 0.5f * (n0.y + n1.y);
+        float lengthSq = mx * mx + my * my;
+        if (lengthSq > 1e-6f) {
+            // Out to where both edges' offsets meet: the fringe keeps its width at corners.
+            float stretch = std::fmin(1.0f / lengthSq, kMiterLimitSq);
+            mx *= stretch;
+            my *= stretch;
+        }
+        inset[i] = Vector2{p[i].x - mx * half, p[i].y - my * half};
+        outset[i] = Vector2{p[i].x + mx * half, p[i].y + my * half};
+    }
+    Color clear = withAlpha(color, 0.0f);
+    batchUseTexture(0);
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        BatchVertex in0 = solidVertex(inset[i].x, inset[i].y, color);
+        BatchVertex in1 = solidVertex(inset[j].x, inset[j].y, color);
+        BatchVertex out0 = solidVertex(outset[i].x, outset[i].y, clear);
+        BatchVertex out1 = solidVertex(outset[j].x, outset[j].y, clear);
+        batchTriangle(in0, out0, out1);
+        batchTriangle(in0, out1, in1);
+    }
+}
+
+// Half the width of a smooth fringe, in drawing units; 0 without smooth edges.
+float fringeHalf() { return batchSmoothEdges() ? 0.5f * batchUnitsPerPixel() : 0.0f; }
+
+// A polygon that every ray from `hub` crosses once (convex ones, and sectors):
+// a fan from the hub, fringed along its outline when half > 0.
+void fillStarPolygon(Vector2 hub, const Vector2* p, int n, float half, Color color) {
+    const Vector2* body = p;
+    if (half > 0.0f) {
+        fringeLoop(p, n, 1.0f, half, color, 0);
+        body = insetPoints;
+    }
+    for (int i = 0; i < n; ++i) batchSolidTriangle(hub, body[i], body[(i + 1) % n], color);
+}
+
 // The band between two radii over [startDeg, startDeg + sweepDeg] in n equal
 // steps; a zero inner radius gives a sector (or a polygon when n is small).
 void drawArcBand(Vector2 centre, float inner, float outer, double startDeg, double sweepDeg, int n,
                  Color color) {
     bool fullTurn = sweepDeg >= 360.0;
-    Vector2 firstInner = onCircle(centre, inner, startDeg);
-    Vector2 firstOuter = onCircle(centre, outer, startDeg);
-    Vector2 prevInner = firstInner;
-    Vector2 prevOuter = firstOuter;
-    for (int i = 1; i <= n; ++i) {
-        double a = startDeg + sweepDeg * static_cast<double>(i) / static_cast<double>(n);
-        bool last = i == n;
-        // A full turn closes on its own first vertices, so no seam opens.
-        Vector2 nextInner = last && fullTurn ? firstInner : onCircle(centre, inner, a);
-        Vector2 nextOuter = last && fullTurn ? firstOuter : onCircle(centre, outer, a);
-        if (inner <= 0.0f) {
-            batchSolidTriangle(centre, prevOuter, nextOuter, color);
-        } else {
-            batchSolidQuad(prevInner, prevOuter, nextOuter, nextInner, color);
+    float half = fringeHalf();
+    if (half > 0.0f) {
+        float width = outer - inner;
+        if (inner > 0.0f && width < 2.0f * half) {
+            // Thinner than a pixel: one pixel wide about the middle, fainter.
+            float middle = 0.5f * (inner + outer);
+            color = withAlpha(color, width / (2.0f * half));
+            inner = std::fmax(middle - half, 0.0f);
+            outer = middle + half;
+        } else if (inner <= 0.0f && outer < half) {
+            // A dot under half a pixel across: as large as the fringe needs, the
+            // same weight.
+            color = withAlpha(color, (outer * outer) / (half * half));
+            outer = half;
         }
-        prevInner = nextInner;
-        prevOuter = nextOuter;
+    }
+    if (n > kMaxSegmentsPerTurn) n = kMaxSegmentsPerTurn;
+    // A full turn's last point is its first, which the loops close on their own.
+    int points = fullTurn ? n : n + 1;
+    Vector2* outerPts = loopPoints;
+    Vector2* innerPts = loopPoints + points;
+    for (int i = 0; i < points; ++i) {
+        double a = startDeg + sweepDeg * static_cast<double>(i) / static_cast<double>(n);
+        outerPts[i] = onCircle(centre, outer, a);
+        innerPts[i] = onCircle(centre, inner, a);
+    }
+    if (inner <= 0.0f) {
+        if (fullTurn) {
+            fillStarPolygon(centre, outerPts, points, half, color);
+            return;
+        }
+        // The sector's outline: the centre, then the arc.
+        for (int i = points; i > 0; --i) loopPoints[i] = loopPoints[i - 1];
+        loopPoints[0] = centre;
+        const Vector2* body = loopPoints;
+        if (half > 0.0f) {
+            fringeLoop(loopPoints, points + 1, 1.0f, half, color, 0);
+            body = insetPoints;
+        }
+        for (int i = 1; i < points; ++i) batchSolidTriangle(body[0], body[i], body[i + 1], color);
+        return;
+    }
+    // A part of a turn is one outline, out along the outer arc and back along
+    // the inner one; a full turn is two loops, the inner one round a hole.
+    if (!fullTurn) {
+        for (int i = 0, j = points - 1; i < j; ++i, --j) std::swap(innerPts[i], innerPts[j]);
+    }
+    const Vector2* body = loopPoints;
+    if (half > 0.0f) {
+        if (fullTurn) {
+            fringeLoop(outerPts, points, 1.0f, half, color, 0);
+            fringeLoop(innerPts, points, -1.0f, half, color, points);
+        } else {
+            fringeLoop(loopPoints, 2 * points, 1.0f, half, color, 0);
+        }
+        body = insetPoints;
+    }
+    auto innerAt = [&](int i) { return fullTurn ? body[points + i] : body[2 * points - 1 - i]; };
+    int quads = fullTurn ? points : points - 1;
+    for (int i = 0; i < quads; ++i) {
+        int j = (i + 1) % points;
+        batchSolidQuad(innerAt(i), body[i], body[j], innerAt(j), color);
     }
 }
 
-void fillRect(float x, float y, float w, float h, Color color) {
-    batchSolidQuad(Vector2{x, y}, Vector2{x + w, y}, Vector2{x + w, y + h}, Vector2{x, y + h}, color);
+bool onWholePixels(float v) {
+    float pixels = v * batchTargetScale();
+    return std::fabs(pixels - std::round(pixels)) < 1e-3f;
+}
+
+// A convex polygon as a fan from its first corner, fringed when half > 0.
+void fillConvex(const Vector2* p, int n, float half, Color color) {
+    const Vector2* body = p;
+    if (half > 0.0f) {
+        fringeLoop(p, n, 1.0f, half, color, 0);
+        body = insetPoints;
+    }
+    for (int i = 1; i + 1 < n; ++i) batchSolidTriangle(body[0], body[i], body[i + 1], color);
 }
 
 // A quad of the given width along a segment, reaching `cap` beyond each end.
+// Smooth unless it lies along the axes on whole pixels.
 void drawSegmentQuad(Vector2 from, Vector2 to, float width, float cap, Color color) {
     float dx = to.x - from.x;
     float dy = to.y - from.y;
@@ -77,15 +234,34 @@ void drawSegmentQuad(Vector2 from, Vector2 to, float width, float cap, Color col
         ux = dx / length;
         uy = dy / length;
     }
+    float half = fringeHalf();
+    if (half > 0.0f) {
+        // Thinner or shorter than a pixel: widened to one, fainter.
+        float pixel = 2.0f * half;
+        if (width < pixel) {
+            color = withAlpha(color, width / pixel);
+            width = pixel;
+        }
+        float along = length + 2.0f * cap;
+        if (along < pixel) {
+            color = withAlpha(color, along / pixel);
+            cap += 0.5f * (pixel - along);
+        }
+    }
     float nx = -uy * width * 0.5f;
     float ny = ux * width * 0.5f;
     Vector2 a = {from.x - ux * cap, from.y - uy * cap};
     Vector2 b = {to.x + ux * cap, to.y + uy * cap};
-    batchSolidQuad(Vector2{a.x + nx, a.y + ny}, Vector2{b.x + nx, b.y + ny},
-                   Vector2{b.x - nx, b.y - ny}, Vector2{a.x - nx, a.y - ny}, color);
+    Vector2 corners[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny},
+                          {a.x - nx, a.y - ny}};
+    bool square = ux == 0.0f || uy == 0.0f;
+    for (const Vector2& c : corners) square = square && onWholePixels(c.x) && onWholePixels(c.y);
+    fillConvex(corners, 4, square ? 0.0f : half, color);
 }
 
-BatchVertex solidVertex(float x, float y, Color color) { return BatchVertex{x, y, 0.0f, 0.0f, color}; }
+void fillRect(float x, float y, float w, float h, Color color) {
+    drawSegmentQuad(Vector2{x, y + 0.5f * h}, Vector2{x + w, y + 0.5f * h}, h, 0.0f, color);
+}
 
 unsigned char mean4(unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
     return static_cast<unsigned char>((a + b + c + d + 2) / 4);
@@ -162,23 +338,26 @@ void DrawRectangleRounded(Rectangle rec, float roundness, int segments, Color co
     }
     float radius = std::fmin(roundness, 1.0f) * std::fmin(rec.width, rec.height) * 0.5f;
     int n = segments > 0 ? segments : segmentsForArc(radius, 90.0);
+    n = n < kMaxLoop / 4 - 1 ? n : kMaxLoop / 4 - 1;
     float x = rec.x;
     float y = rec.y;
     float w = rec.width;
     float h = rec.height;
-    fillRect(x + radius, y, w - 2.0f * radius, h, color);
-    fillRect(x, y + radius, radius, h - 2.0f * radius, color);
-    fillRect(x + w - radius, y + radius, radius, h - 2.0f * radius, color);
     struct Corner {
         float cx, cy;  // corner circle centre as fractions of the inner box
         double startDeg;
     };
     static constexpr Corner kCorners[4] = {
         {0.0f, 0.0f, 180.0}, {1.0f, 0.0f, 270.0}, {1.0f, 1.0f, 0.0}, {0.0f, 1.0f, 90.0}};
+    // The outline, corner arc after corner arc; the straight sides join them.
+    int count = 0;
     for (const Corner& k : kCorners) {
         Vector2 c = {x + radius + k.cx * (w - 2.0f * radius), y + radius + k.cy * (h - 2.0f * radius)};
-        drawArcBand(c, 0.0f, radius, k.startDeg, 90.0, n, color);
+        for (int i = 0; i <= n; ++i) {
+            loopPoints[count++] = onCircle(c, radius, k.startDeg + 90.0 * i / n);
+        }
     }
+    fillStarPolygon(Vector2{x + 0.5f * w, y + 0.5f * h}, loopPoints, count, fringeHalf(), color);
 }
 
 void DrawCircleV(Vector2 center, float radius, Color color) {

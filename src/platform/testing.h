@@ -22,11 +22,24 @@ void testingPushWindowClose();
 
 // Samples per pixel of the frame the game draws into; 0 when single-sample.
 int testingMsaaSamples();
-// The last frame EndDrawing presented, resolved to one sample per pixel,
-// rows top-first (upright): the whole drawable, bars included, at its size in
-// pixels. Empty (data null) without a window or before the first EndDrawing.
+// FLAG_MSAA_4X_HINT makes the layer draw smooth shape edges itself; with
+// this on (before InitWindow) it asks for a 4x multisampled scene instead, as
+// a comparison for the benchmarks.
+void testingUseMultisampling(bool on);
+// Whether shapes are drawn with the layer's own smooth edges.
+bool testingSmoothEdges();
+// Keeps a copy of every frame EndDrawing presents, for
+// testingLoadPresentedFrame; off by default, as it costs a copy per frame.
+// Lasts across windows.
+void testingKeepPresentedFrames(bool keep);
+// The last frame EndDrawing presented (kept as above), resolved to one
+// sample per pixel, rows top-first (upright): the whole drawable, bars
+// included, at its size in pixels. Empty (data null) without a window,
+// before the first EndDrawing, or when frames are not kept.
 // UnloadImage it.
 Image testingLoadPresentedFrame();
+// Waits until the GL has finished every frame submitted so far.
+void testingFinishFrames();
 
 // Resizes the window's client area (screen units), as the player dragging
 // its border would; the next frames see the new size.

@@ -23,6 +23,7 @@ protected:
         useOffscreenDriver();
         // The title screen is silent: no sound device is needed, none is opened.
         setenv("ALSOFT_DRIVERS", "null", 0);
+        testingKeepPresentedFrames(true);
         ASSERT_TRUE(openPlay(session));
         ASSERT_TRUE(playFrame(session));
     }

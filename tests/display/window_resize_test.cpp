@@ -24,6 +24,7 @@ protected:
         useOffscreenDriver();
         SetTraceLogLevel(LOG_WARNING);
         SetConfigFlags(FLAG_MSAA_4X_HINT);
+        testingKeepPresentedFrames(true);
         InitWindow(kGame.width, kGame.height, "display tests");
         ASSERT_TRUE(IsWindowReady());
         SetExitKey(0);

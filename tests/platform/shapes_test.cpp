@@ -1,8 +1,10 @@
 // The shape calls, drawn white on black into a render texture and read back.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/testing.h"
 #include "render_fixture.h"
 
 namespace {
@@ -262,6 +264,100 @@ TEST_F(ShapesTest, Camera2DMapsTargetToOffsetThenZoomsAndTurnsClockwise) {
         EXPECT_NEAR(sx / n, c.screen.x, 0.5) << c.name;
         EXPECT_NEAR(sy / n, c.screen.y, 0.5) << c.name;
         EXPECT_TRUE(p.lit(121, 121)) << c.name;
+    }
+}
+
+// Smooth edges: the shade of a pixel follows how far its centre lies from
+// the true edge, across one pixel, for every shape that is not on whole pixels.
+TEST_F(ShapesTest, SmoothEdgesFadeAcrossOnePixelAtTheTrueEdge) {
+    ASSERT_TRUE(testingSmoothEdges());
+    struct EdgeCase {
+        const char* name;
+        std::function<void()> draw;
+        int x, y;      // pixel to read
+        int want;      // red, 0..255
+        int tolerance;
+    };
+    // A disc about a pixel corner with radius 40.6: the pixel 40 columns right
+    // of the corner has its centre 40.5 out, 0.1 px inside the edge, shade
+    // 0.5 + 0.1.
+    const Vector2 corner = {64.0f, 64.0f};
+    auto disc = [corner] { DrawCircleV(corner, 40.6f, kWhite); };
+    const EdgeCase cases[] = {
+        {"disc, 1.1 px inside the edge", disc, 64 + 39, 64, 255, 0},
+        {"disc, 0.1 px inside", disc, 64 + 40, 64, int(0.6f * 255), 16},
+        {"disc, 0.9 px outside", disc, 64 + 41, 64, 0, 0},
+        {"a segment along x at half-pixel offset covers half of each row",
+         [] { DrawLineEx(Vector2{10, 20}, Vector2{50, 20}, 3.0f, kWhite); }, 30, 18, 128, 12},
+        {"the segment's middle row is full", [] { DrawLineEx(Vector2{10, 20}, Vector2{50, 20}, 3.0f, kWhite); },
+         30, 19, 255, 0},
+        {"a rectangle off the pixel grid is partly covered at its edge",
+         [] { DrawRectangleRec(Rectangle{10.25f, 10.0f, 20.0f, 8.0f}, kWhite); }, 10, 12,
+         int(0.75f * 255), 12},
+        {"a rectangle on whole pixels keeps hard edges",
+         [] { DrawRectangleRec(Rectangle{10.0f, 10.0f, 20.0f, 8.0f}, kWhite); }, 10, 12, 255, 0},
+    };
+    for (const EdgeCase& c : cases) {
+        Picture p = renderUpright(kCanvas, kCanvas, kBlack, c.draw);
+        EXPECT_NEAR(p.at(c.x, c.y).r, c.want, c.tolerance) << c.name;
+    }
+}
+
+// A circle's rim passes through many shades (4x multisampling has three
+// between black and white), and a translucent ring shows no seams between
+// its segments.
+TEST_F(ShapesTest, SmoothRimsHaveManyShadesAndRingsNoSeams) {
+    Picture disc = renderUpright(kCanvas, kCanvas, kBlack,
+                                 [] { DrawCircleV(Vector2{kCentre, kCentre}, 40.0f, kWhite); });
+    bool shade[256] = {};
+    for (int y = 0; y < kCanvas; ++y) {
+        for (int x = 0; x < kCanvas; ++x) shade[disc.at(x, y).r] = true;
+    }
+    int levels = 0;
+    for (int v = 1; v < 255; ++v) levels += shade[v] ? 1 : 0;
+    EXPECT_GE(levels, 20);
+
+    const Color half = {255, 255, 255, 128};
+    Picture ring = renderUpright(kCanvas, kCanvas, kBlack, [half] {
+        DrawRing(Vector2{kCentre, kCentre}, 20.0f, 40.0f, 0.0f, 360.0f, 36, half);
+    });
+    int lo = 255;
+    int hi = 0;
+    for (int y = 0; y < kCanvas; ++y) {
+        for (int x = 0; x < kCanvas; ++x) {
+            float d = std::hypot(x + 0.5f - kCentre, y + 0.5f - kCentre);
+            if (d < 21.5f || d > 38.5f) continue;
+            lo = std::min(lo, int(ring.at(x, y).r));
+            hi = std::max(hi, int(ring.at(x, y).r));
+        }
+    }
+    EXPECT_NEAR(lo, 128, 1);
+    EXPECT_NEAR(hi, 128, 1);
+}
+
+// Shapes thinner than a pixel keep their weight: the shades of a hairline
+// add up to its area.
+TEST_F(ShapesTest, ThinShapesKeepTheirWeight) {
+    struct WeightCase {
+        const char* name;
+        std::function<void()> draw;
+        double area;  // px
+    };
+    const WeightCase cases[] = {
+        {"a diagonal line 0.5 px thick",
+         [] { DrawLineEx(Vector2{20, 20}, Vector2{100, 80}, 0.5f, kWhite); }, 100 * 0.5},
+        {"a ring 0.4 px wide", [] { DrawRing(Vector2{kCentre, kCentre}, 30.0f, 30.4f, 0, 360, 0, kWhite); },
+         3.14159265 * (30.4 * 30.4 - 30.0 * 30.0)},
+        {"a dot 0.3 px across", [] { DrawCircleV(Vector2{40.3f, 40.6f}, 0.3f, kWhite); },
+         3.14159265 * 0.09},
+    };
+    for (const WeightCase& c : cases) {
+        Picture p = renderUpright(kCanvas, kCanvas, kBlack, c.draw);
+        double sum = 0.0;
+        for (int y = 0; y < kCanvas; ++y) {
+            for (int x = 0; x < kCanvas; ++x) sum += p.at(x, y).r / 255.0;
+        }
+        EXPECT_NEAR(sum, c.area, 0.12 * c.area + 0.05) << c.name;
     }
 }
 

@@ -1,5 +1,5 @@
-// The window: opening with and without a display, timing, the multisampled
-// frame and how it is presented.
+// The window: opening with and without a display, timing, smooth edges and
+// how the frame is presented.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,31 +89,79 @@ TEST_F(WindowTest, FrameLimiterWaitsAndFrameTimeCoversTheWait) {
     SetTargetFPS(0);
 }
 
-TEST_F(WindowTest, MultisampledFrameHasPartlyCoveredEdges) {
-    const int samples = testingMsaaSamples();
-    std::printf("frame samples per pixel: %d\n", samples);
-    ASSERT_GE(samples, 4);
-    BeginDrawing();
-    ClearBackground(kBlack);
-    DrawCircleV(Vector2{640, 360}, 100, kWhite);
-    DrawRectangle(0, 0, 20, 10, kWhite);
-    EndDrawing();
-    Picture frame(testingLoadPresentedFrame());
-    ASSERT_NE(frame.image.data, nullptr);
-    ASSERT_EQ(frame.image.width, 1280);
-    ASSERT_EQ(frame.image.height, 720);
-    int partial = 0;
-    for (int y = 250; y < 470; ++y) {
-        for (int x = 530; x < 750; ++x) {
-            unsigned char v = frame.at(x, y).r;
-            partial += (v > 0 && v < 255) ? 1 : 0;
+struct SmoothCase {
+    const char* name;
+    bool multisampled;
+    int leastSamples;
+    int mostSamples;
+    int leastRimLevels;  // distinct shades strictly between black and white
+};
+
+// Both ways of smoothing edges, on the window: the layer's own fringes (the
+// game's) and a 4x multisampled scene (the benchmarks' comparison), whose rim
+// has at most three shades between black and white.
+TEST_F(WindowTest, CircleRimsAreSmoothAndTextCrispOnEitherPath) {
+    const SmoothCase cases[] = {
+        {"the layer's own smooth edges", false, 0, 0, 12},
+        {"4x multisampling", true, 4, 64, 2},
+    };
+    for (const SmoothCase& c : cases) {
+        CloseWindow();
+        testingUseMultisampling(c.multisampled);
+        openTestWindow();
+        ASSERT_TRUE(IsWindowReady()) << c.name;
+        testingKeepPresentedFrames(true);
+        const int samples = testingMsaaSamples();
+        std::printf("%s: frame samples per pixel %d\n", c.name, samples);
+        EXPECT_GE(samples, c.leastSamples) << c.name;
+        EXPECT_LE(samples, c.mostSamples) << c.name;
+        EXPECT_EQ(testingSmoothEdges(), !c.multisampled) << c.name;
+        BeginDrawing();
+        ClearBackground(kBlack);
+        DrawCircleV(Vector2{640, 360}, 100, kWhite);
+        DrawRectangle(0, 0, 20, 10, kWhite);
+        DrawTextEx(GetFontDefault(), "VARNEK", Vector2{40, 600}, 20, 2, kWhite);
+        EndDrawing();
+        Picture frame(testingLoadPresentedFrame());
+        ASSERT_NE(frame.image.data, nullptr) << c.name;
+        ASSERT_EQ(frame.image.width, 1280);
+        ASSERT_EQ(frame.image.height, 720);
+        int partial = 0;
+        bool shade[256] = {};
+        for (int y = 250; y < 470; ++y) {
+            for (int x = 530; x < 750; ++x) {
+                unsigned char v = frame.at(x, y).r;
+                partial += (v > 0 && v < 255) ? 1 : 0;
+                shade[v] = true;
+            }
         }
+        int levels = 0;
+        for (int v = 1; v < 255; ++v) levels += shade[v] ? 1 : 0;
+        std::printf("%s: %d shades on the rim\n", c.name, levels);
+        EXPECT_GT(partial, 200) << c.name << ": the circle's rim should be blended";
+        EXPECT_GE(levels, c.leastRimLevels) << c.name;
+        int softText = 0;
+        int inkText = 0;
+        for (int y = 595; y < 625; ++y) {
+            for (int x = 35; x < 160; ++x) {
+                unsigned char v = frame.at(x, y).r;
+                softText += (v > 0 && v < 255) ? 1 : 0;
+                inkText += v == 255 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(softText, 0) << c.name << ": text stays crisp";
+        EXPECT_GT(inkText, 100) << c.name;
+        EXPECT_EQ(frame.at(640, 360).r, 255) << c.name;
+        EXPECT_EQ(frame.at(10, 5).r, 255) << c.name << ": the frame reads back upright";
+        EXPECT_EQ(frame.at(19, 9).r, 255) << c.name << ": a rectangle on whole pixels has hard edges";
+        EXPECT_EQ(frame.at(20, 5).r, 0) << c.name;
+        EXPECT_EQ(frame.at(10, 10).r, 0) << c.name;
+        EXPECT_EQ(frame.at(10, 715).r, 0) << c.name;
+        EXPECT_EQ(frame.at(1270, 5).r, 0) << c.name;
     }
-    EXPECT_GT(partial, 200) << "the circle's rim should be blended";
-    EXPECT_EQ(frame.at(640, 360).r, 255);
-    EXPECT_EQ(frame.at(10, 5).r, 255) << "the frame reads back upright";
-    EXPECT_EQ(frame.at(10, 715).r, 0);
-    EXPECT_EQ(frame.at(1270, 5).r, 0);
+    testingKeepPresentedFrames(false);
+    testingUseMultisampling(false);
+    CloseWindow();
 }
 
 TEST(PresentRect, FitsTheFrameKeepingItsAspectCentred) {

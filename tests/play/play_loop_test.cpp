@@ -100,6 +100,7 @@ class PlayLoop : public ::testing::Test {
 protected:
     void SetUp() override {
         useWaveDevice();
+        testingKeepPresentedFrames(true);
         ASSERT_TRUE(openPlay(session));
         ASSERT_NE(session.world, nullptr);
         ASSERT_TRUE(session.world->audioReady) << "the wave device did not open";

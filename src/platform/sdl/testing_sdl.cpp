@@ -72,6 +72,14 @@ void testingPushWindowClose() {
 
 int testingMsaaSamples() { return batchSceneSamples(); }
 
+void testingUseMultisampling(bool on) { batchChooseMultisampling(on); }
+
+bool testingSmoothEdges() { return batchSmoothEdges(); }
+
+void testingKeepPresentedFrames(bool keep) { batchKeepPresentedFrames(keep); }
+
+void testingFinishFrames() { batchFinish(); }
+
 Image testingLoadPresentedFrame() {
     Image image = {};
     PixelSize size = batchPresentedSize();
