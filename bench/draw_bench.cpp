@@ -117,13 +117,19 @@ void BM_DrawFrameSubmitFromIdle(benchmark::State& state) {
     closeDrawSetup(setup);
 }
 
+// cpu_ms_per_frame is the process's CPU time, all threads (the software
+// GL's rasteriser among them), comparable with BM_WindowFrameBusy's.
 void BM_DrawFrameWithReadBack(benchmark::State& state) {
     DrawSetup setup;
     if (!openDrawSetup(state, setup)) return;
+    double cpu = 0.0;  // s
     for (auto _ : state) {
+        const double start = processCpuSeconds();
         drawBusyFrame(setup);
         readBack(setup);
+        cpu += processCpuSeconds() - start;
     }
+    state.counters["cpu_ms_per_frame"] = cpu * 1e3 / static_cast<double>(state.iterations());
     closeDrawSetup(setup);
 }
 

@@ -18,6 +18,7 @@
 
 #include "game/play.h"
 #include "headless.h"
+#include "platform/testing.h"
 #include "run_process.h"
 
 namespace {
@@ -28,8 +29,11 @@ double secondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
+// Argument 0 opens the window as the game does; 1 with the multisampled
+// scene the game's own smooth edges replaced, for comparison.
 void BM_FirstPresentedFrameInProcess(benchmark::State& state) {
     useHeadlessVideo();
+    testingUseMultisampling(state.range(0) == 1);
     double openTotal = 0.0;   // s
     double frameTotal = 0.0;  // s
     for (auto _ : state) {
@@ -37,6 +41,7 @@ void BM_FirstPresentedFrameInProcess(benchmark::State& state) {
         const auto start = Clock::now();
         if (!openPlay(session)) {
             state.SkipWithError("the play window could not be opened");
+            testingUseMultisampling(false);
             return;
         }
         const auto opened = Clock::now();
@@ -45,12 +50,14 @@ void BM_FirstPresentedFrameInProcess(benchmark::State& state) {
         closePlay(session);
         if (!drawn) {
             state.SkipWithError("the first frame was not run");
+            testingUseMultisampling(false);
             return;
         }
         state.SetIterationTime(secondsBetween(start, presented));
         openTotal += secondsBetween(start, opened);
         frameTotal += secondsBetween(opened, presented);
     }
+    testingUseMultisampling(false);
     const double runs = static_cast<double>(state.iterations());
     state.counters["open_ms"] = openTotal * 1e3 / runs;
     state.counters["first_frame_ms"] = frameTotal * 1e3 / runs;
@@ -90,6 +97,9 @@ void BM_CaptureProcess(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FirstPresentedFrameInProcess)
+    ->ArgName("multisampled")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(8);

@@ -1,0 +1,74 @@
+// The busiest frame drawn the way play draws it: into the window, presented,
+// vsync off. Argument 0 smooths edges the game's way (the shapes' own
+// fringes, straight onto the window); 1 the multisampled way it replaced (a
+// 4x scene buffer, resolved and copied onto the window), for comparison.
+//
+// cpu_ms_per_frame is the process's CPU time per frame, all threads: on a
+// software GL the rasteriser's threads do most of the work, and CPU time is
+// what a shared machine's other load inflates least. Each frame is waited
+// for (testingFinishFrames), as a swap with vsync on would.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "busy_world.h"
+#include "headless.h"
+#include "platform/testing.h"
+#include "render/draw_frame.h"
+#include "thread_clock.h"
+
+namespace {
+
+constexpr int kWidth = 1280;  // px
+constexpr int kHeight = 720;  // px
+constexpr float kDrawAlpha = 0.5f;
+constexpr Color kClearColor = {0, 0, 0, 255};
+constexpr int kWarmUpFrames = 3;  // shaders compiled, buffers made
+
+void drawBusyWindowFrame(const World& world, const InputFrame& input) {
+    BeginDrawing();
+    ClearBackground(kClearColor);
+    drawFrame(world, kDrawAlpha, input.mouse, input.focusHeld);
+    EndDrawing();
+    testingFinishFrames();
+}
+
+void BM_WindowFrameBusy(benchmark::State& state) {
+    const bool multisampled = state.range(0) == 1;
+    useHeadlessVideo();
+    testingUseMultisampling(multisampled);
+    SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_MSAA_4X_HINT);
+    InitWindow(kWidth, kHeight, "VARNEK//ZOLT bench");
+    testingUseMultisampling(false);
+    if (!IsWindowReady()) {
+        state.SkipWithError("no window could be opened");
+        return;
+    }
+    if (multisampled && testingMsaaSamples() < 4) {
+        state.SkipWithError("the GL refused a multisampled scene");
+        CloseWindow();
+        return;
+    }
+    auto world = std::make_unique<World>();
+    buildBusyWorld(*world);
+    const InputFrame input = busyInput();
+    for (int i = 0; i < kWarmUpFrames; ++i) drawBusyWindowFrame(*world, input);
+    double cpu = 0.0;  // s
+    for (auto _ : state) {
+        const double start = processCpuSeconds();
+        drawBusyWindowFrame(*world, input);
+        cpu += processCpuSeconds() - start;
+    }
+    state.counters["cpu_ms_per_frame"] = cpu * 1e3 / static_cast<double>(state.iterations());
+    CloseWindow();
+}
+
+BENCHMARK(BM_WindowFrameBusy)
+    ->ArgName("multisampled")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
+
+}  // namespace
