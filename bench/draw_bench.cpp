@@ -17,6 +17,7 @@
 #include "headless.h"
 #include "thread_clock.h"
 #include "render/draw_frame.h"
+#include "render/hud.h"
 
 namespace {
 
@@ -75,9 +76,11 @@ bool openDrawSetup(benchmark::State& state, DrawSetup& setup) {
     setup.world = std::make_unique<World>();
     buildBusyWorld(*setup.world);
     setup.input = busyInput();
+    loadBackdrop();  // as the capture mode does
     setup.target = LoadRenderTexture(kWidth, kHeight);
     if (setup.target.id == 0) {
         state.SkipWithError("no render texture");
+        unloadBackdrop();
         CloseWindow();
         return false;
     }
@@ -86,6 +89,7 @@ bool openDrawSetup(benchmark::State& state, DrawSetup& setup) {
     if (colours < kLeastColours) {
         state.SkipWithError("the frame came back (nearly) empty");
         UnloadRenderTexture(setup.target);
+        unloadBackdrop();
         CloseWindow();
         return false;
     }
@@ -95,6 +99,7 @@ bool openDrawSetup(benchmark::State& state, DrawSetup& setup) {
 
 void closeDrawSetup(DrawSetup& setup) {
     UnloadRenderTexture(setup.target);
+    unloadBackdrop();
     CloseWindow();
 }
 

@@ -15,6 +15,7 @@
 #include "headless.h"
 #include "platform/testing.h"
 #include "render/draw_frame.h"
+#include "render/hud.h"
 #include "thread_clock.h"
 
 namespace {
@@ -49,6 +50,7 @@ void BM_WindowFrameBusy(benchmark::State& state) {
         CloseWindow();
         return;
     }
+    loadBackdrop();  // as play does
     auto world = std::make_unique<World>();
     buildBusyWorld(*world);
     const InputFrame input = busyInput();
@@ -60,6 +62,7 @@ void BM_WindowFrameBusy(benchmark::State& state) {
         cpu += processCpuSeconds() - start;
     }
     state.counters["cpu_ms_per_frame"] = cpu * 1e3 / static_cast<double>(state.iterations());
+    unloadBackdrop();
     CloseWindow();
 }
 

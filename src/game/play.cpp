@@ -6,6 +6,7 @@
 
 #include "audio/cues.h"
 #include "render/draw_frame.h"
+#include "render/hud.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ bool openPlay(PlaySession& session) {
         return false;
     }
     session.windowOpen = true;
+    loadBackdrop();
     SetExitKey(0);
     InitAudioDevice();
     SetTargetFPS(kTargetFps);
@@ -104,6 +106,7 @@ void closePlay(PlaySession& session) {
     ShowCursor();
     unloadCues(*session.world);
     CloseAudioDevice();
+    unloadBackdrop();
     CloseWindow();
     delete session.world;
     session.world = nullptr;

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -836,6 +837,29 @@ RenderTexture2D LoadRenderTexture(int width, int height) {
     target.id = fbo;
     target.texture = Texture2D{texture, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     return target;
+}
+
+void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint) {
+    if (!batch.ready || texture.id == 0 || texture.width <= 0 || texture.height <= 0) return;
+    float w = std::fabs(source.width);
+    float h = std::fabs(source.height);
+    float u0 = source.x / static_cast<float>(texture.width);
+    float u1 = (source.x + w) / static_cast<float>(texture.width);
+    float v0 = source.y / static_cast<float>(texture.height);
+    float v1 = (source.y + h) / static_cast<float>(texture.height);
+    if (source.width < 0.0f) std::swap(u0, u1);
+    if (source.height < 0.0f) std::swap(v0, v1);
+    float x0 = position.x;
+    float y0 = position.y;
+    float x1 = position.x + w;
+    float y1 = position.y + h;
+    batchUseTexture(texture.id);
+    BatchVertex tl = {x0, y0, u0, v0, tint};
+    BatchVertex tr = {x1, y0, u1, v0, tint};
+    BatchVertex br = {x1, y1, u1, v1, tint};
+    BatchVertex bl = {x0, y1, u0, v1, tint};
+    batchTriangle(tl, tr, br);
+    batchTriangle(tl, br, bl);
 }
 
 void UnloadRenderTexture(RenderTexture2D target) {

@@ -213,6 +213,9 @@ void EndTextureMode();
 
 RenderTexture2D LoadRenderTexture(int width, int height);
 void UnloadRenderTexture(RenderTexture2D target);
+// The part `source` of a texture (texels; a negative height flips it, as a
+// render texture needs) at position, one texel per drawing unit, tinted.
+void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint);
 
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color);
 void DrawLineEx(Vector2 startPos, Vector2 endPos, float thick, Color color);

@@ -222,9 +222,18 @@ void fillConvex(const Vector2* p, int n, float half, Color color) {
     for (int i = 1; i + 1 < n; ++i) batchSolidTriangle(body[0], body[i], body[i + 1], color);
 }
 
+// How a quad along a segment smooths its edges.
+enum class Ends {
+    Smooth,  // all four edges: a rectangle off the pixel grid
+    // The long sides only. A line's ends are where it meets what it was drawn
+    // against (a barrel at its hull's rim, one trail segment at the next):
+    // two fringes meeting there would let a faint seam of the ground through.
+    Hard,
+};
+
 // A quad of the given width along a segment, reaching `cap` beyond each end.
 // Smooth unless it lies along the axes on whole pixels.
-void drawSegmentQuad(Vector2 from, Vector2 to, float width, float cap, Color color) {
+void drawSegmentQuad(Vector2 from, Vector2 to, float width, float cap, Ends ends, Color color) {
     float dx = to.x - from.x;
     float dy = to.y - from.y;
     float length = std::sqrt(dx * dx + dy * dy);
@@ -243,7 +252,7 @@ void drawSegmentQuad(Vector2 from, Vector2 to, float width, float cap, Color col
             width = pixel;
         }
         float along = length + 2.0f * cap;
-        if (along < pixel) {
+        if (ends == Ends::Smooth && along < pixel) {
             color = withAlpha(color, along / pixel);
             cap += 0.5f * (pixel - along);
         }
@@ -256,11 +265,29 @@ void drawSegmentQuad(Vector2 from, Vector2 to, float width, float cap, Color col
                           {a.x - nx, a.y - ny}};
     bool square = ux == 0.0f || uy == 0.0f;
     for (const Vector2& c : corners) square = square && onWholePixels(c.x) && onWholePixels(c.y);
-    fillConvex(corners, 4, square ? 0.0f : half, color);
+    if (square || half <= 0.0f || ends == Ends::Smooth) {
+        fillConvex(corners, 4, square ? 0.0f : half, color);
+        return;
+    }
+    // The body between the sides' fringes, then a fringe along each side.
+    float inner = 0.5f * width - half;
+    float outer = 0.5f * width + half;
+    Color clear = withAlpha(color, 0.0f);
+    auto at = [&](Vector2 p, float side) { return Vector2{p.x - uy * side, p.y + ux * side}; };
+    batchSolidQuad(at(a, inner), at(b, inner), at(b, -inner), at(a, -inner), color);
+    for (float side : {1.0f, -1.0f}) {
+        BatchVertex a0 = solidVertex(at(a, side * inner).x, at(a, side * inner).y, color);
+        BatchVertex b0 = solidVertex(at(b, side * inner).x, at(b, side * inner).y, color);
+        BatchVertex a1 = solidVertex(at(a, side * outer).x, at(a, side * outer).y, clear);
+        BatchVertex b1 = solidVertex(at(b, side * outer).x, at(b, side * outer).y, clear);
+        batchTriangle(a0, a1, b1);
+        batchTriangle(a0, b1, b0);
+    }
 }
 
 void fillRect(float x, float y, float w, float h, Color color) {
-    drawSegmentQuad(Vector2{x, y + 0.5f * h}, Vector2{x + w, y + 0.5f * h}, h, 0.0f, color);
+    drawSegmentQuad(Vector2{x, y + 0.5f * h}, Vector2{x + w, y + 0.5f * h}, h, 0.0f, Ends::Smooth,
+                    color);
 }
 
 unsigned char mean4(unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
@@ -275,12 +302,12 @@ unsigned char mean4(unsigned char a, unsigned char b, unsigned char c, unsigned 
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color) {
     Vector2 from = {static_cast<float>(startPosX) + 0.5f, static_cast<float>(startPosY) + 0.5f};
     Vector2 to = {static_cast<float>(endPosX) + 0.5f, static_cast<float>(endPosY) + 0.5f};
-    drawSegmentQuad(from, to, 1.0f, 0.5f, color);
+    drawSegmentQuad(from, to, 1.0f, 0.5f, Ends::Hard, color);
 }
 
 void DrawLineEx(Vector2 startPos, Vector2 endPos, float thick, Color color) {
     if (startPos.x == endPos.x && startPos.y == endPos.y) return;
-    drawSegmentQuad(startPos, endPos, thick, 0.0f, color);
+    drawSegmentQuad(startPos, endPos, thick, 0.0f, Ends::Hard, color);
 }
 
 void DrawRectangle(int posX, int posY, int width, int height, Color color) {

@@ -1,5 +1,12 @@
 // The gradient, grid, scanlines and arena frame behind everything. The title
 // screen draws it flat; the arena scene draws it inside the shaking camera.
+//
+// The gradient, grid and scanlines never change, so while the window is open
+// they are one texture, drawn once by loadBackdrop: each frame then fills the
+// screen once, where the shapes would fill it once for the gradient and
+// nearly once more for two hundred one-pixel lines, which a software GL fills
+// in blocks of pixels at the price of whole ones. Without the texture (a
+// window that never loaded it) the same shapes are drawn every frame.
 #include "render/hud.h"
 
 namespace {
@@ -22,15 +29,44 @@ constexpr float kFrameThick = 3.0f;  // px
 constexpr Color kFrameColor = {61, 85, 112, 190};
 constexpr float kHairlineGap = 5.0f;  // px outside the frame
 constexpr Color kHairlineColor = {80, 240, 255, 45};
-}  // namespace
+constexpr Color kUntinted = {255, 255, 255, 255};
 
-void drawBackdrop(const World& world) {
+// From loadBackdrop to unloadBackdrop; id 0 otherwise.
+RenderTexture2D backdropTexture = {};
+
+void drawBackdropGround() {
     DrawRectangleGradientEx({0.0f, 0.0f, float(kScreenW), float(kScreenH)}, kGradientTopLeft,
                             kGradientBottomLeft, kGradientBottomRight, kGradientTopRight);
     for (int x = 0; x < kScreenW; x += kGridStep) DrawLine(x, 0, x, kScreenH, kGridColor);
     for (int y = 0; y < kScreenH; y += kGridStep) DrawLine(0, y, kScreenW, y, kGridColor);
     for (int y = kScanlineFirst; y < kScreenH; y += kScanlineStep) {
         DrawLine(0, y, kScreenW, y, kScanlineColor);
+    }
+}
+}  // namespace
+
+void loadBackdrop() {
+    if (backdropTexture.id != 0) return;
+    backdropTexture = LoadRenderTexture(kScreenW, kScreenH);
+    if (backdropTexture.id == 0) return;
+    BeginTextureMode(backdropTexture);
+    drawBackdropGround();
+    EndTextureMode();
+}
+
+void unloadBackdrop() {
+    if (backdropTexture.id == 0) return;
+    UnloadRenderTexture(backdropTexture);
+    backdropTexture = RenderTexture2D{};
+}
+
+void drawBackdrop(const World& world) {
+    if (backdropTexture.id != 0) {
+        // Render textures hold their picture upside down: a negative height flips it.
+        DrawTextureRec(backdropTexture.texture, {0.0f, 0.0f, float(kScreenW), -float(kScreenH)},
+                       {0.0f, 0.0f}, kUntinted);
+    } else {
+        drawBackdropGround();
     }
 
     const Rectangle a = world.arena;

@@ -5,6 +5,11 @@
 
 void drawTextCentered(const char* text, float y, float fontSize, float spacing, Color color);
 void drawBackdrop(const World& world);
+// Who calls: whoever opens a window to draw frames in, right after opening it
+// and before closing it: the gradient, grid and scanlines as one texture.
+// drawBackdrop draws the same picture without it.
+void loadBackdrop();
+void unloadBackdrop();
 void drawHud(const World& world);
 void drawPanel(const World& world, const char* title, const char* subtitle, Color titleColor);
 void drawTitleScreen(const World& world);

@@ -13,6 +13,7 @@
 #include "game/step.h"
 #include "game/world.h"
 #include "render/draw_frame.h"
+#include "render/hud.h"
 #include "round/flight.h"
 
 namespace {
@@ -57,6 +58,7 @@ int runCapture(const char* path) {
     World world{};
     buildScene(world);
 
+    loadBackdrop();
     RenderTexture2D target = LoadRenderTexture(kWidth, kHeight);
     BeginTextureMode(target);
     ClearBackground({0, 0, 0, 255});
@@ -68,6 +70,7 @@ int runCapture(const char* path) {
     const bool exported = ExportImage(image, path);
     UnloadImage(image);
     UnloadRenderTexture(target);
+    unloadBackdrop();
     const bool exists = FileExists(path);
     CloseWindow();
 
