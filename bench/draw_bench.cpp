@@ -15,6 +15,7 @@
 
 #include "busy_world.h"
 #include "headless.h"
+#include "platform/testing.h"
 #include "thread_clock.h"
 #include "render/draw_frame.h"
 #include "render/hud.h"
@@ -138,10 +139,27 @@ void BM_DrawFrameWithReadBack(benchmark::State& state) {
     closeDrawSetup(setup);
 }
 
+// The frame into the render texture, waited for (no read-back): its whole
+// cost in the process's CPU time, all threads, as BM_WindowFrameBusy counts it.
+void BM_DrawFrameToTexture(benchmark::State& state) {
+    DrawSetup setup;
+    if (!openDrawSetup(state, setup)) return;
+    double cpu = 0.0;  // s
+    for (auto _ : state) {
+        const double start = processCpuSeconds();
+        drawBusyFrame(setup);
+        testingFinishFrames();
+        cpu += processCpuSeconds() - start;
+    }
+    state.counters["cpu_ms_per_frame"] = cpu * 1e3 / static_cast<double>(state.iterations());
+    closeDrawSetup(setup);
+}
+
 BENCHMARK(BM_DrawFrameSubmitFromIdle)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(300);
 BENCHMARK(BM_DrawFrameWithReadBack)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_DrawFrameToTexture)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The busiest frame drawn the way play draws it: into the window, presented,
-// vsync off. Argument 0 smooths edges the game's way (the shapes' own
-// fringes, straight onto the window); 1 the multisampled way it replaced (a
-// 4x scene buffer, resolved and copied onto the window), for comparison.
+// vsync off. Argument 0 is the game's frame: smooth edges from the shapes'
+// own fringes, drawn straight onto the window, the backdrop one texture.
+// 1 is the frame as the game drew it before, for comparison: a 4x
+// multisampled scene buffer, resolved and copied onto the window, and the
+// backdrop drawn as shapes. 2 is that multisampled frame with the backdrop
+// texture, which sets the two ways of smoothing edges side by side alone.
 //
 // cpu_ms_per_frame is the process's CPU time per frame, all threads: on a
 // software GL the rasteriser's threads do most of the work, and CPU time is
@@ -35,7 +38,8 @@ void drawBusyWindowFrame(const World& world, const InputFrame& input) {
 }
 
 void BM_WindowFrameBusy(benchmark::State& state) {
-    const bool multisampled = state.range(0) == 1;
+    const bool multisampled = state.range(0) >= 1;
+    const bool backdropTexture = state.range(0) != 1;
     useHeadlessVideo();
     testingUseMultisampling(multisampled);
     SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_MSAA_4X_HINT);
@@ -50,7 +54,7 @@ void BM_WindowFrameBusy(benchmark::State& state) {
         CloseWindow();
         return;
     }
-    loadBackdrop();  // as play does
+    if (backdropTexture) loadBackdrop();  // as play does
     auto world = std::make_unique<World>();
     buildBusyWorld(*world);
     const InputFrame input = busyInput();
@@ -70,6 +74,7 @@ BENCHMARK(BM_WindowFrameBusy)
     ->ArgName("multisampled")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60);

@@ -1,5 +1,6 @@
-// The triangle batch on OpenGL 3.3 core or WebGL 2 (gl_api.h): one shader,
-// one streamed vertex buffer and a 1x1 white texture for shapes. The frame is
+// The triangle batch on OpenGL 3.3 core or WebGL 2 (gl_api.h): two shaders
+// (shapes, and glyphs and textures) and one streamed vertex buffer; the 1x1
+// white texture stands for "no texture" in the batch. The frame is
 // drawn straight into the window's framebuffer, onto the picture's rectangle;
 // a buffer of the layer's own (the scene buffer) is made only when the
 // picture is shown at a size other than the one it is drawn at, and
@@ -56,13 +57,24 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(
+// Glyphs and textures.
+const char* const kTexturedFragmentShader = R"(
 in vec2 vTexCoord;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     fragColor = texture(uTexture, vTexCoord) * vColor;
+}
+)";
+
+// Shapes: the vertex colour alone. A software GL spends a quarter of a busy
+// frame sampling a white texture for them otherwise.
+const char* const kSolidFragmentShader = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -82,6 +94,8 @@ struct Batch {
     bool ready;
     GLuint program;
     GLint transformLocation;
+    GLuint solidProgram;         // for the white texture: no sampling
+    GLint solidTransformLocation;
     GLuint vertexArray;
     GLuint vertexBuffer;
     GLuint whiteTexture;
@@ -147,9 +161,9 @@ GLuint compileShader(GLenum kind, const char* source) {
     return 0;
 }
 
-GLuint linkProgram() {
+GLuint linkProgram(const char* fragmentShader) {
     GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentShader);
     GLuint program = 0;
     if (vs != 0 && fs != 0) {
         program = glCreateProgram();
@@ -239,6 +253,7 @@ void deleteGlObjects() {
     if (batch.vertexBuffer != 0) glDeleteBuffers(1, &batch.vertexBuffer);
     if (batch.vertexArray != 0) glDeleteVertexArrays(1, &batch.vertexArray);
     if (batch.program != 0) glDeleteProgram(batch.program);
+    if (batch.solidProgram != 0) glDeleteProgram(batch.solidProgram);
 }
 
 void resetBatchRecord() {
@@ -246,6 +261,8 @@ void resetBatchRecord() {
     batch.ready = false;
     batch.program = 0;
     batch.transformLocation = -1;
+    batch.solidProgram = 0;
+    batch.solidTransformLocation = -1;
     batch.vertexArray = 0;
     batch.vertexBuffer = 0;
     batch.whiteTexture = 0;
@@ -430,7 +447,7 @@ void fitWindowStandIn(int width, int height) {
     batch.windowFramebuffer = batch.keptFramebuffer;
 }
 
-void uploadTransform() {
+void uploadTransform(GLint location) {
     // Pixels of the target to clip space, y down; column-major.
     const Affine& m = batch.camera;
     float sx = 2.0f / static_cast<float>(batch.targetWidth);
@@ -441,7 +458,7 @@ void uploadTransform() {
         0.0f, 0.0f, 1.0f, 0.0f,
         sx * m.tx - 1.0f, sy * m.ty + 1.0f, 0.0f, 1.0f,
     };
-    glUniformMatrix4fv(batch.transformLocation, 1, GL_FALSE, matrix);
+    glUniformMatrix4fv(location, 1, GL_FALSE, matrix);
 }
 
 }  // namespace
@@ -455,13 +472,15 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
     batch.multisampled = msaaWanted && multisamplingChosen;
     batch.smoothEdges = msaaWanted && !batch.multisampled;
 
-    batch.program = linkProgram();
-    if (batch.program == 0) {
+    batch.program = linkProgram(kTexturedFragmentShader);
+    batch.solidProgram = linkProgram(kSolidFragmentShader);
+    if (batch.program == 0 || batch.solidProgram == 0) {
         deleteGlObjects();
         resetBatchRecord();
         return false;
     }
     batch.transformLocation = glGetUniformLocation(batch.program, "uTransform");
+    batch.solidTransformLocation = glGetUniformLocation(batch.solidProgram, "uTransform");
     glUseProgram(batch.program);
     glUniform1i(glGetUniformLocation(batch.program, "uTexture"), 0);
 
@@ -539,7 +558,8 @@ int batchSceneSamples() { return batch.sceneSamples; }
 
 void batchFlush() {
     if (!batch.ready || batch.count == 0) return;
-    glUseProgram(batch.program);
+    bool solid = batch.texture == batch.whiteTexture;
+    glUseProgram(solid ? batch.solidProgram : batch.program);
     glBindVertexArray(batch.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, batch.vertexBuffer);
     // A fresh store of just the vertices in use: the driver need not wait for
@@ -547,9 +567,11 @@ void batchFlush() {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(batch.count) * static_cast<GLsizeiptr>(sizeof(BatchVertex)),
                  batch.vertices, GL_STREAM_DRAW);
-    uploadTransform();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    uploadTransform(solid ? batch.solidTransformLocation : batch.transformLocation);
+    if (!solid) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+    }
     glDrawArrays(GL_TRIANGLES, 0, batch.count);
     batch.count = 0;
 }
