@@ -32,6 +32,10 @@
 #include <cstddef>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int kVertexCapacity = 6 * 4096;  // vertices held before a forced flush
@@ -463,7 +467,26 @@ void uploadTransform(GLint location) {
 
 }  // namespace
 
+namespace {
+
+// A software GL (Mesa's llvmpipe) allocates its binning memory for every
+// frame and frees it afterwards. By default glibc hands large freed blocks
+// straight back to the system, so each frame pays for hundreds of fresh pages
+// (page faults and zeroing), which measured as half a busy frame's CPU time
+// on a loaded machine. Freed memory is kept for reuse instead, up to the size
+// glibc allows; the heap then stays at its largest frame's size.
+void keepFreedMemoryForReuse() {
+#ifdef __GLIBC__
+    constexpr int kKeepBytes = 32 << 20;  // glibc's largest mmap threshold on 64 bits
+    mallopt(M_MMAP_THRESHOLD, kKeepBytes);
+    mallopt(M_TRIM_THRESHOLD, kKeepBytes);
+#endif
+}
+
+}  // namespace
+
 bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
+    keepFreedMemoryForReuse();
     resetBatchRecord();
     batch.sceneWidth = sceneWidth;
     batch.sceneHeight = sceneHeight;
