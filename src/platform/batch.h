@@ -61,7 +61,8 @@ void batchFlush();
 
 // Texture for the following triangles; 0 selects the 1x1 white texture.
 void batchUseTexture(unsigned int textureId);
-// Appends one triangle; texture coordinates only matter for glyphs.
+// Appends one triangle; texture coordinates only matter for glyphs. One whose
+// three corners have alpha 0 changes no pixel and is dropped.
 void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
 // Untextured triangle and quad (corners in order round the quad).
 void batchSolidTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);

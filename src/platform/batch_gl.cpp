@@ -608,6 +608,8 @@ void batchUseTexture(unsigned int textureId) {
 
 void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
     if (!batch.ready) return;
+    // Wholly transparent (a flash or spark faded out): nothing to fill.
+    if (a.color.a == 0 && b.color.a == 0 && c.color.a == 0) return;
     if (batch.count + 3 > kVertexCapacity) batchFlush();
     BatchVertex* v = batch.vertices + batch.count;
     v[0] = a;

@@ -1,0 +1,98 @@
+// Frames per second of the real play loop (openPlay, playFrame), as a player
+// sees them: the title screen, then chamber 1 played by a scripted hand that
+// sweeps the mouse round the arena and fires every half second. The game
+// caps itself at 144 frames per second; a software GL must hold 60.
+//
+// Meant for a real display: run under Xvfb with SDL_VIDEODRIVER unset, on
+// its own, e.g.
+//   xvfb-run -s "-screen 0 1920x1080x24" build-bench/bench/vz_bench \
+//       --benchmark_filter=BM_Play
+// Elsewhere it runs on whatever video driver SDL picks (the other benchmarks
+// of the same run choose the offscreen one).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "game/play.h"
+#include "platform/testing.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kSeconds = 6.0;        // of play measured per scene
+constexpr double kSettleSeconds = 1.0;  // before measuring: shaders compiled, the banner gone
+constexpr float kSweepRadius = 260.0f;  // px round the window's middle
+constexpr float kSweepRate = 1.3f;      // rad/s
+constexpr double kFireEvery = 0.5;      // s
+
+enum class Scene { Title, ChamberOne };
+
+// One frame of the scripted hand: the mouse on its circle, a click now and then.
+void scriptedHand(Scene scene, double t, double* lastFire) {
+    const float a = kSweepRate * static_cast<float>(t);
+    testingPushMouseMove(640.0f + kSweepRadius * std::cos(a), 360.0f + 0.6f * kSweepRadius * std::sin(a));
+    if (scene == Scene::ChamberOne && t - *lastFire >= kFireEvery) {
+        testingPushMouseButton(MOUSE_BUTTON_LEFT, true);
+        testingPushMouseButton(MOUSE_BUTTON_LEFT, false);
+        *lastFire = t;
+    }
+}
+
+void BM_PlayFramesPerSecond(benchmark::State& state) {
+    const Scene scene = static_cast<Scene>(state.range(0));
+    for (auto _ : state) {
+        PlaySession session;
+        if (!openPlay(session)) {
+            state.SkipWithError("the play window could not be opened");
+            return;
+        }
+        if (scene == Scene::ChamberOne) {
+            testingPushKey(KEY_ENTER, true);
+            testingPushKey(KEY_ENTER, false);
+        }
+        const auto start = Clock::now();
+        double lastFire = 0.0;
+        std::vector<double> frameMs;
+        auto measuredFrom = start;
+        bool measuring = false;
+        for (;;) {
+            const double t = std::chrono::duration<double>(Clock::now() - start).count();
+            if (!measuring && t >= kSettleSeconds) {
+                measuring = true;
+                measuredFrom = Clock::now();
+            }
+            if (t >= kSettleSeconds + kSeconds) break;
+            scriptedHand(scene, t, &lastFire);
+            if (!playFrame(session)) break;
+            if (measuring) frameMs.push_back(1e3 * GetFrameTime());
+        }
+        const double measured = std::chrono::duration<double>(Clock::now() - measuredFrom).count();
+        const bool playing = session.world->mode == GameMode::Playing;
+        closePlay(session);
+        if (scene == Scene::ChamberOne && !playing) {
+            state.SkipWithError("the run was not in play at the end");
+            return;
+        }
+        if (frameMs.empty()) {
+            state.SkipWithError("no frame was measured");
+            return;
+        }
+        std::sort(frameMs.begin(), frameMs.end());
+        state.counters["fps"] = static_cast<double>(frameMs.size()) / measured;
+        state.counters["p95_frame_ms"] = frameMs[frameMs.size() * 95 / 100];
+        state.counters["worst_frame_ms"] = frameMs.back();
+    }
+}
+
+BENCHMARK(BM_PlayFramesPerSecond)
+    ->ArgName("chamber_one")
+    ->Arg(static_cast<int>(Scene::Title))
+    ->Arg(static_cast<int>(Scene::ChamberOne))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
