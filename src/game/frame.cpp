@@ -53,9 +53,12 @@ float axis(bool positive, bool negative) {
     return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
 }
 
+// The keys' walk and the stick's add up; the step walks a sum longer than 1 at
+// full speed, so two devices together are never faster than one.
 InputFrame sampleInput(const FrameKeys& keys) {
     InputFrame input = {};
-    input.move = {axis(keys.dDown, keys.aDown), axis(keys.sDown, keys.wDown)};
+    const Vector2 stick = padMove(keys.pad);
+    input.move = {axis(keys.dDown, keys.aDown) + stick.x, axis(keys.sDown, keys.wDown) + stick.y};
     input.mouse = keys.mouse;
     input.launchPressed = keys.leftPressed || keys.spacePressed;
     input.focusHeld = keys.rightDown;
@@ -73,14 +76,16 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
     world.shakeTrauma = decayed(world.shakeTrauma, kShakeDecay, dt);
     world.flash = decayed(world.flash, kFlashDecay, dt);
 
-    applyModeKeys(world, keys);
+    const FrameKeys all = withPadKeys(keys, startMode, clock.pad);
+    applyModeKeys(world, all);
 
     // The click that starts, restarts, pauses or resumes never also launches,
     // and neither does one carried from before such a change. No frame returns
     // to the mode it began in, so a carried press whose mode still holds has
     // seen no change at all.
     FrameResult result = {};
-    result.input = sampleInput(keys);
+    result.input = sampleInput(all);
+    result.input.mouse = aimPoint(world, all, clock.pad);
     if (world.mode != startMode) {
         result.input.launchPressed = false;
     }

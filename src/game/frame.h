@@ -5,9 +5,10 @@
 #pragma once
 
 #include "game/input_frame.h"
+#include "game/pad_input.h"
 #include "game/world.h"
 
-// The keys and pointer of one frame, as sampled from the devices.
+// The keys, pointer and controller of one frame, as sampled from the devices.
 struct FrameKeys {
     bool enterPressed;
     bool leftPressed;   // left mouse button pressed this frame
@@ -22,6 +23,7 @@ struct FrameKeys {
     // focus, was minimised or hidden, or the controller in play went away.
     // A run under way pauses, as ESC pauses it; only ESC resumes it.
     bool suspend;
+    PadKeys pad;        // the controller that plays, if one does
 };
 
 // State of the loop that is not game state.
@@ -29,6 +31,7 @@ struct FrameClock {
     double accumulator;   // seconds not yet simulated
     bool pendingLaunch;   // a launch press that found no step to run in
     GameMode pendingMode; // the mode that press was made in
+    PadMemory pad;
 };
 
 struct FrameResult {

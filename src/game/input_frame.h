@@ -5,8 +5,8 @@
 #include "platform/platform.h"
 
 struct InputFrame {
-    Vector2 move;        // x = D - A, y = S - W (each 0 or 1)
+    Vector2 move;        // x right, y down: a length below 1 walks at that share of full speed
     Vector2 mouse;       // game pixels (1280 x 720 space); the aim and steering target
-    bool launchPressed;  // left button or SPACE pressed this frame
-    bool focusHeld;      // right button held
+    bool launchPressed;  // left button, SPACE, the right trigger or shoulder, or A, pressed this frame
+    bool focusHeld;      // right button, left trigger or shoulder held
 };

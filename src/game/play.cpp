@@ -15,6 +15,7 @@ constexpr int kWindowHeight = 720;
 constexpr const char* kWindowTitle = "VARNEK//ZOLT - Orvantis";
 constexpr int kTargetFps = 144;
 constexpr Color kClearColor = {0, 0, 0, 255};
+constexpr int kGamepadSlots = 4;  // the layer numbers controllers 0 to 3
 
 // An Alt pressed and released within one frame, as a quick chord can be,
 // still counts as held with the ENTER of that frame.
@@ -49,6 +50,36 @@ FrameKeys sampleKeys() {
     return keys;
 }
 
+// The controller plugged in first plays; when it goes away, the next one
+// still plugged in takes over. -1 while there is none.
+int playingPad(int current) {
+    if (current >= 0 && IsGamepadAvailable(current)) {
+        return current;
+    }
+    for (int pad = 0; pad < kGamepadSlots; ++pad) {
+        if (IsGamepadAvailable(pad)) {
+            return pad;
+        }
+    }
+    return -1;
+}
+
+PadKeys samplePad(int pad) {
+    PadKeys keys = {};
+    if (pad < 0) {
+        return keys;
+    }
+    keys.present = true;
+    for (int button = 0; button < kPadButtonCount; ++button) {
+        keys.pressed[button] = IsGamepadButtonPressed(pad, button);
+        keys.down[button] = IsGamepadButtonDown(pad, button);
+    }
+    for (int axis = 0; axis < kPadAxisCount; ++axis) {
+        keys.axis[axis] = GetGamepadAxisMovement(pad, axis);
+    }
+    return keys;
+}
+
 }  // namespace
 
 bool openPlay(PlaySession& session) {
@@ -75,6 +106,7 @@ bool openPlay(PlaySession& session) {
 
     HideCursor();
     session.playerPresent = playerPresent();
+    session.pad = -1;
     return true;
 }
 
@@ -87,9 +119,13 @@ bool playFrame(PlaySession& session) {
     FrameKeys keys = sampleKeys();
     // Only the moment the player leaves pauses: a window that never had the
     // focus (a hidden test window) plays on.
+    // Unplugging the controller in play takes the player away too.
     const bool present = playerPresent();
-    keys.suspend = session.playerPresent && !present;
+    const bool padLeft = session.pad >= 0 && !IsGamepadAvailable(session.pad);
+    keys.suspend = (session.playerPresent && !present) || padLeft;
     session.playerPresent = present;
+    session.pad = playingPad(session.pad);
+    keys.pad = samplePad(session.pad);
     session.last = runFrame(world, session.clock, keys, GetFrameTime());
 
     BeginDrawing();

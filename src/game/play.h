@@ -14,6 +14,7 @@ struct PlaySession {
     FrameResult last;   // what the latest frame sampled and drew with
     bool windowOpen;
     bool playerPresent;  // the window had the focus and was on screen last frame
+    int pad;             // the controller that plays, -1 while none does
 };
 
 // Opens the window (1280 x 720, MSAA and vsync hinted) and the audio device,

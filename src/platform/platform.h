@@ -144,6 +144,41 @@ enum MouseButton {
     MOUSE_BUTTON_MIDDLE = 2,
 };
 
+// Controller buttons by their place on a standard pad, whatever their labels:
+// RIGHT_FACE_DOWN is A on an Xbox-style pad and the cross on a PlayStation one.
+// The triggers are read as axes (GAMEPAD_AXIS_*_TRIGGER), never as buttons.
+enum GamepadButton {
+    GAMEPAD_BUTTON_UNKNOWN = 0,
+    GAMEPAD_BUTTON_LEFT_FACE_UP,     // d-pad
+    GAMEPAD_BUTTON_LEFT_FACE_RIGHT,
+    GAMEPAD_BUTTON_LEFT_FACE_DOWN,
+    GAMEPAD_BUTTON_LEFT_FACE_LEFT,
+    GAMEPAD_BUTTON_RIGHT_FACE_UP,    // Y, triangle
+    GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, // B, circle
+    GAMEPAD_BUTTON_RIGHT_FACE_DOWN,  // A, cross
+    GAMEPAD_BUTTON_RIGHT_FACE_LEFT,  // X, square
+    GAMEPAD_BUTTON_LEFT_TRIGGER_1,   // left shoulder
+    GAMEPAD_BUTTON_LEFT_TRIGGER_2,
+    GAMEPAD_BUTTON_RIGHT_TRIGGER_1,  // right shoulder
+    GAMEPAD_BUTTON_RIGHT_TRIGGER_2,
+    GAMEPAD_BUTTON_MIDDLE_LEFT,      // BACK, SELECT, SHARE
+    GAMEPAD_BUTTON_MIDDLE,           // the guide button
+    GAMEPAD_BUTTON_MIDDLE_RIGHT,     // START, OPTIONS
+    GAMEPAD_BUTTON_LEFT_THUMB,
+    GAMEPAD_BUTTON_RIGHT_THUMB,
+};
+
+// Sticks read -1..1, x to the right and y down; triggers read -1 released to
+// 1 pulled fully.
+enum GamepadAxis {
+    GAMEPAD_AXIS_LEFT_X = 0,
+    GAMEPAD_AXIS_LEFT_Y = 1,
+    GAMEPAD_AXIS_RIGHT_X = 2,
+    GAMEPAD_AXIS_RIGHT_Y = 3,
+    GAMEPAD_AXIS_LEFT_TRIGGER = 4,
+    GAMEPAD_AXIS_RIGHT_TRIGGER = 5,
+};
+
 enum TraceLogLevel {
     LOG_ALL = 0,
     LOG_TRACE,
@@ -194,6 +229,17 @@ bool IsMouseButtonDown(int button);
 // In the pixels of the drawing size: the game point drawn under the pointer,
 // at any window size; over the bars it lies outside the drawing.
 Vector2 GetMousePosition();
+
+// Controllers, 0 to 3, numbered in the order they were plugged in: a new one
+// takes the lowest free number. A number freed while one frame's input is read
+// is not given again until the next frame's, so a controller that went away
+// reads as unavailable for at least one frame, even when another arrives at
+// once. Pressed is this frame's edge, as for the keys. Every query about an
+// unavailable controller reads false or 0.
+bool IsGamepadAvailable(int gamepad);
+bool IsGamepadButtonPressed(int gamepad, int button);
+bool IsGamepadButtonDown(int gamepad, int button);
+float GetGamepadAxisMovement(int gamepad, int axis);
 
 void ShowCursor();
 void HideCursor();

@@ -20,6 +20,18 @@ Vector2 testingMouseInWindow();
 void testingPushQuit();
 void testingPushWindowClose();
 
+// A virtual controller of the standard layout, plugged in as a real one is:
+// the layer sees it arrive when the next frame's input is read. Returns its
+// handle, -1 when none could be made. Its buttons and axes take the layer's
+// numbers and ranges; a new one rests with its triggers released. Changes are
+// seen when a frame's input is read. The joystick hint that lets a window
+// without the keyboard focus read controllers must be set before the window
+// opens (SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1): test windows never get it.
+int testingPlugPad();
+void testingUnplugPad(int pad);
+void testingSetPadButton(int pad, int button, bool down);
+void testingSetPadAxis(int pad, int axis, float value);
+
 // Samples per pixel of the frame the game draws into; 0 when single-sample.
 int testingMsaaSamples();
 // FLAG_MSAA_4X_HINT makes the layer draw smooth shape edges itself; with

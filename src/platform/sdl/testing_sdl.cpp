@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "platform/batch.h"
+#include "platform/sdl/gamepad_sdl.h"
 #include "platform/sdl/keys_sdl.h"
 #include "platform/testing.h"
 
@@ -116,3 +117,64 @@ PixelSize testingSceneBufferSize() { return batchSceneBufferSize(); }
 void testingLimitScene(int maxWidth, int maxHeight) { batchLimitScene(maxWidth, maxHeight); }
 
 int testingTakeGlErrors() { return batchTakeGlErrors(); }
+
+namespace {
+
+constexpr float kAxisRange = 32767.0f;
+
+SDL_Joystick* virtualPad(int pad) {
+    return SDL_JoystickFromInstanceID(static_cast<SDL_JoystickID>(pad));
+}
+
+// SDL maps a virtual controller's trigger from the whole axis range, so
+// released is the axis at its lowest, as the layer's -1.
+Sint16 sdlAxisValue(float value) {
+    const float v = value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value);
+    return static_cast<Sint16>(v <= -1.0f ? -32768.0f : v * kAxisRange);
+}
+
+}  // namespace
+
+int testingPlugPad() {
+    SDL_VirtualJoystickDesc desc = {};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+    desc.name = "Virtual test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device < 0) return -1;
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    if (joystick == nullptr) {
+        SDL_JoystickDetachVirtual(device);
+        return -1;
+    }
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+    return static_cast<int>(SDL_JoystickInstanceID(joystick));
+}
+
+void testingUnplugPad(int pad) {
+    SDL_Joystick* joystick = virtualPad(pad);
+    if (joystick == nullptr) return;
+    for (int device = 0; device < SDL_NumJoysticks(); ++device) {
+        if (SDL_JoystickGetDeviceInstanceID(device) == static_cast<SDL_JoystickID>(pad)) {
+            SDL_JoystickDetachVirtual(device);
+            break;
+        }
+    }
+    SDL_JoystickClose(joystick);
+}
+
+void testingSetPadButton(int pad, int button, bool down) {
+    SDL_Joystick* joystick = virtualPad(pad);
+    const int sdlButton = sdlButtonFromGamepad(button);
+    if (joystick == nullptr || sdlButton < 0) return;
+    SDL_JoystickSetVirtualButton(joystick, sdlButton, down ? SDL_PRESSED : SDL_RELEASED);
+}
+
+void testingSetPadAxis(int pad, int axis, float value) {
+    SDL_Joystick* joystick = virtualPad(pad);
+    if (joystick == nullptr || axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return;
+    SDL_JoystickSetVirtualAxis(joystick, axis, sdlAxisValue(value));
+}

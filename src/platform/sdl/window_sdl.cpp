@@ -25,6 +25,7 @@
 #include "platform/batch.h"
 #include "platform/font_atlas.h"
 #include "platform/input_state.h"
+#include "platform/sdl/gamepad_sdl.h"
 #include "platform/sdl/keys_sdl.h"
 #include "platform/sdl/leak_check_gl.h"
 #include "platform/platform.h"
@@ -169,6 +170,7 @@ void setButton(int sdlButton, bool down) {
 
 void pollInput() {
     inputClearPressed();
+    beginGamepadPoll();
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
@@ -193,6 +195,7 @@ void pollInput() {
                 setButton(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             default:
+                handleGamepadEvent(e);
                 break;
         }
     }
@@ -205,6 +208,7 @@ void resetInput() {
 }
 
 void closeSdlWindow() {
+    closeGamepads();
     if (state.context != nullptr) SDL_GL_DeleteContext(state.context);
     if (state.window != nullptr) SDL_DestroyWindow(state.window);
     state.context = nullptr;
@@ -270,6 +274,7 @@ void InitWindow(int width, int height, const char* title) {
 
     state.screenWidth = width;
     state.screenHeight = height;
+    openGamepads();
     refreshSizes();
     state.closeRequested = false;
     resetInput();
