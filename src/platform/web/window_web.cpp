@@ -2,10 +2,10 @@
 // a browser page through Emscripten's html5 API.
 //
 // The browser owns the loop: the page's main loop calls one frame per
-// animation frame, and EndDrawing only presents, measures the frame and
-// clears the "pressed" latches. Input arrives between frames through DOM
-// event callbacks, which feed the same key and button state (input_state.h)
-// the desktop feeds from its event queue.
+// animation frame, and EndDrawing only presents, measures the frame, clears
+// the "pressed" latches and samples the controllers (gamepad_web.cpp). Input
+// arrives between frames through DOM event callbacks, which feed the same key
+// and button state (input_state.h) the desktop feeds from its event queue.
 //
 // The canvas (id "canvas") covers the page; the page's CSS sizes it. Its
 // drawing buffer follows that size times devicePixelRatio, read once a frame,
@@ -26,6 +26,7 @@
 #include "platform/gl_api.h"
 #include "platform/input_state.h"
 #include "platform/platform.h"
+#include "platform/web/gamepad_web.h"
 #include "platform/web/keys_web.h"
 
 namespace {
@@ -185,6 +186,7 @@ void InitWindow(int width, int height, const char* title) {
     state.screenHeight = height;
     state.closeRequested = false;
     inputReleaseAll();
+    resetGamepads();
     state.mouse = Vector2{0.0f, 0.0f};
     EmscriptenVisibilityChangeEvent visibility = {};
     state.hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
@@ -209,6 +211,7 @@ void CloseWindow() {
     releaseFontAtlas();
     batchShutdown();
     destroyContext();
+    resetGamepads();
     state.ready = false;
     state.closeRequested = false;
     state.screenWidth = 0;
@@ -296,6 +299,7 @@ void EndDrawing() {
     state.frameTime = static_cast<float>((now - state.frameStartMs) / 1000.0);
     state.frameStartMs = now;
     inputClearPressed();
+    pollGamepads();
     state.blurredSinceFrame = false;
     state.hidSinceFrame = false;
 }
