@@ -75,6 +75,24 @@ window.vzMenus = [];
 window.addEventListener('contextmenu', function (e) { vzMenus.push(e.defaultPrevented); });
 '''
 
+# One controller in the browser's "standard" mapping, behind the Gamepad API,
+# plugged in and worked by the test through window.vzPad.
+FAKE_PAD = '''
+window.vzPad = {
+  plugged: false,
+  pad: {connected: true, id: 'Test pad (STANDARD GAMEPAD)', index: 0, mapping: 'standard',
+        timestamp: 0, axes: [0, 0, 0, 0],
+        buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))},
+  button: function (i, value) {
+    var b = this.pad.buttons[i];
+    b.value = value; b.pressed = value > 0.5; b.touched = value > 0;
+  }
+};
+navigator.getGamepads = function () { return [vzPad.plugged ? vzPad.pad : null]; };
+'''
+PAD_A, PAD_RIGHT_TRIGGER, PAD_START = 0, 7, 9
+PAD_LEFT_X, PAD_RIGHT_Y = 0, 3
+
 
 class PageTest(unittest.TestCase):
     @classmethod
@@ -273,6 +291,51 @@ class PageTest(unittest.TestCase):
             self.assertTrue(seen.get(code), '%s went on to the browser' % code)
         self.assertEqual(self.b.js('return vzMenus'), [True])
         self.assertEqual(self.b.js('return [scrollX, scrollY]'), [0, 0])
+
+    def pad_press(self, button):
+        self.b.js('vzPad.button(arguments[0], 1)', button)
+        self.b.frames(3)
+        self.b.js('vzPad.button(arguments[0], 0)', button)
+        self.b.frames(2)
+
+    def test_a_controller_plays_through_the_standard_mapping(self):
+        script = self.b.before_each_page(FAKE_PAD)
+        try:
+            self.b.open(self.server.url)
+            self.b.js('vzPad.plugged = true')
+            self.b.frames(3)
+            self.pad_press(PAD_A)
+            state = self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'A to start a run')
+            self.b.frames(6)
+            self.assertFalse(self.b.state()['inFlight'], 'A started the run and launched too')
+
+            self.b.js('vzPad.pad.axes[arguments[0]] = 1', PAD_LEFT_X)
+            self.b.wait_for_state(lambda s: s['body'][0] > state['body'][0] + 20,
+                                  'the left stick to walk the body')
+            self.b.js('vzPad.pad.axes[arguments[0]] = 0', PAD_LEFT_X)
+
+            # Aim up with the right stick and pull the trigger: the Round flies up.
+            self.b.js('vzPad.pad.axes[arguments[0]] = -1', PAD_RIGHT_Y)
+            self.b.frames(3)
+            self.b.js('vzPad.button(arguments[0], 1)', PAD_RIGHT_TRIGGER)
+            flight = self.b.wait_for_state(lambda s: s['inFlight'], 'the trigger to launch')
+            body, shot, aim = flight['body'], flight['round'], flight['mouse']
+            self.assertAlmostEqual(shot[0], body[0], delta=0.5, msg='the Round did not fly up')
+            self.assertLess(shot[1], body[1])
+            self.assertAlmostEqual(aim[0], shot[0], delta=0.5, msg='the aim point is not above the Round')
+            self.assertLess(aim[1], shot[1])
+            self.b.js('vzPad.button(arguments[0], 0)', PAD_RIGHT_TRIGGER)
+            self.b.js('vzPad.pad.axes[arguments[0]] = 0', PAD_RIGHT_Y)
+
+            self.pad_press(PAD_START)
+            self.b.wait_for_state(lambda s: s['mode'] == PAUSED, 'START to pause')
+            self.pad_press(PAD_START)
+            self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'START to resume')
+            self.b.js('vzPad.plugged = false')
+            self.b.wait_for_state(lambda s: s['mode'] == PAUSED, 'unplugging to pause')
+            self.assertEqual(self.errors(), [])
+        finally:
+            self.b.forget_script(script)
 
     def test_without_webgl2_the_page_says_so(self):
         # (what the page is missing, script run before it)
