@@ -19,8 +19,7 @@ struct PadKeys {
     float axis[kPadAxisCount];      // by GamepadAxis: sticks -1..1, triggers -1 (rest)..1
 };
 
-// The mouse and keyboard keys of one frame, less the controller.
-struct FrameKeys;
+struct FrameKeys;  // frame.h: the keys of one frame, the controller's among them
 
 struct PadMemory {
     bool leftTriggerHeld;
