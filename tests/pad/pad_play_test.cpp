@@ -110,9 +110,12 @@ protected:
     // The frame as the player sees it, drawn at full size.
     Presented lookAtFrame() {
         testingLimitScene(0, 0);
+        testingKeepPresentedFrames(true);
         frames(1);
         Presented frame = loadPresented();
+        testingKeepPresentedFrames(false);
         testingLimitScene(kQuickScene.width, kQuickScene.height);
+        EXPECT_EQ(frame.width, 1280) << "the frame could not be read back";
         return frame;
     }
 
@@ -203,6 +206,7 @@ TEST_F(PadPlay, RightStickAimsHousedAndSteersInFlight) {
         EXPECT_NEAR(world().body.aim.x, downRight.x, 1e-3f);
         EXPECT_NEAR(world().body.aim.y, downRight.y, 1e-3f);
         const Presented frame = lookAtFrame();
+        ASSERT_EQ(frame.height, 720);
         EXPECT_GT(frame.countNear(crosshairBox(housedAim), kCyan, 16), 30) << "no crosshair at the stick's point";
         EXPECT_EQ(frame.countNear(crosshairBox({1000.0f, 200.0f}), kCyan, 16), 0) << "a crosshair at the mouse";
     }
