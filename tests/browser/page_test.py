@@ -278,7 +278,14 @@ class PageTest(unittest.TestCase):
     def test_the_games_keys_and_right_button_never_reach_the_browser(self):
         self.b.open(self.server.url)
         self.b.js(KEY_WATCH)
-        self.start_run()
+        before = self.start_run()['body']
+        # Held, D moves the housed body right, as on the desktop.
+        ActionChains(self.b.driver).key_down('d').perform()
+        self.b.frames(20)
+        ActionChains(self.b.driver).key_up('d').perform()
+        after = self.b.state()['body']
+        self.assertGreater(after[0] - before[0], 5.0, 'holding D did not move the body')
+        self.assertAlmostEqual(after[1], before[1], delta=0.5)
         keys = [(Keys.SPACE, 'Space'), (Keys.F1, 'F1'), ('w', 'KeyW'), ('a', 'KeyA'),
                 ('s', 'KeyS'), ('d', 'KeyD'), (Keys.ESCAPE, 'Escape'), (Keys.RETURN, 'Enter'),
                 ('r', 'KeyR')]
