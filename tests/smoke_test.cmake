@@ -33,3 +33,17 @@ endif()
 if(NOT problems STREQUAL "")
   message(FATAL_ERROR "--smoke-test failed:\n${problems}")
 endif()
+
+# A report that cannot be written is a failed run: standard output on a full
+# device gives exit code 1 and one line on standard error.
+execute_process(
+  COMMAND "${GAME}" --smoke-test
+  WORKING_DIRECTORY "${WORK_DIR}"
+  OUTPUT_FILE /dev/full
+  ERROR_VARIABLE errors
+  RESULT_VARIABLE exit_code
+  TIMEOUT 60)
+set(want "varnek-zolt: smoke test could not write its report to standard output\n")
+if(NOT exit_code STREQUAL "1" OR NOT errors STREQUAL want)
+  message(FATAL_ERROR "--smoke-test >/dev/full: exit code ${exit_code}, standard error:\n${errors}")
+endif()

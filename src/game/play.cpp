@@ -17,15 +17,12 @@ constexpr int kTargetFps = 144;
 constexpr Color kClearColor = {0, 0, 0, 255};
 constexpr int kGamepadSlots = 4;  // the layer numbers controllers 0 to 3
 
-// An Alt pressed and released within one frame, as a quick chord can be,
-// still counts as held with the ENTER of that frame.
-bool altHeld(int key) { return IsKeyDown(key) || IsKeyPressed(key); }
-bool altDown() { return altHeld(KEY_LEFT_ALT) || altHeld(KEY_RIGHT_ALT); }
-
 // F11 and Alt+ENTER belong to the window, not to the game: they switch
 // between the window and borderless fullscreen and are never game input.
+// Alt counts as it was when ENTER went down, however the chord fell across
+// frames (a slow frame, or a script's key presses, split it).
 void applyWindowKeys() {
-    if (IsKeyPressed(KEY_F11) || (altDown() && IsKeyPressed(KEY_ENTER))) {
+    if (IsKeyPressed(KEY_F11) || IsKeyPressedWithAlt(KEY_ENTER)) {
         ToggleBorderlessWindowed();
     }
 }
@@ -35,7 +32,7 @@ bool playerPresent() { return IsWindowFocused() && !IsWindowMinimized() && !IsWi
 
 FrameKeys sampleKeys() {
     FrameKeys keys = {};
-    keys.enterPressed = IsKeyPressed(KEY_ENTER) && !altDown();
+    keys.enterPressed = IsKeyPressed(KEY_ENTER) && !IsKeyPressedWithAlt(KEY_ENTER);
     keys.leftPressed = IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
     keys.spacePressed = IsKeyPressed(KEY_SPACE);
     keys.rPressed = IsKeyPressed(KEY_R);
@@ -87,9 +84,12 @@ bool openPlay(PlaySession& session) {
     SetConfigFlags(FLAG_MSAA_4X_HINT | FLAG_VSYNC_HINT);
     InitWindow(kWindowWidth, kWindowHeight, kWindowTitle);
     if (!IsWindowReady()) {
-        std::fprintf(stderr,
-                     "varnek-zolt: cannot open the game window (no display?); "
-                     "run it from a graphical desktop session\n");
+        std::fputs(GetWindowFailure() == WINDOW_FAILURE_NO_OPENGL
+                       ? "varnek-zolt: the display offers no OpenGL 3.3 core context; "
+                         "the game needs a graphics driver with OpenGL 3.3\n"
+                       : "varnek-zolt: no display to open the game window on; "
+                         "run it from a graphical desktop session\n",
+                   stderr);
         return false;
     }
     session.windowOpen = true;

@@ -1,21 +1,20 @@
 // Images: reading a texture back, flipping, and exporting to a file whose
 // format the extension names (PNG, BMP, TGA, JPG).
 //
-// An export never leaves a partial file behind: the picture is written to a
-// temporary file beside the target and renamed over it only once complete,
-// so a failure (unwritable place, missing directory, full disk) leaves the
-// path as it was.
-#include <fcntl.h>
+// An export is encoded in memory first and handed whole to
+// replaceFileContents, which owns what a careful tool does with the file
+// (links followed, modes and other names kept, nothing partial left behind).
 #include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/batch.h"
+#include "platform/file_replace.h"
 #include "platform/platform.h"
 
 #include <stb_image_write.h>
@@ -24,7 +23,6 @@ namespace {
 
 constexpr int kJpegQuality = 90;
 constexpr int kBytesPerPixel = 4;
-constexpr int kTempNameAttempts = 16;
 
 enum class FileFormat { None, Png, Bmp, Tga, Jpg };
 
@@ -47,31 +45,25 @@ FileFormat formatOfPath(const char* path) {
     return FileFormat::None;
 }
 
-struct FileSink {
-    FILE* file;
-    bool failed;
-};
-
-void writeToSink(void* context, void* data, int size) {
-    FileSink* sink = static_cast<FileSink*>(context);
-    if (size > 0 && std::fwrite(data, 1, static_cast<size_t>(size), sink->file) != static_cast<size_t>(size)) {
-        sink->failed = true;
-    }
+void appendBytes(void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(context);
+    const auto* from = static_cast<const unsigned char*>(data);
+    if (size > 0) bytes->insert(bytes->end(), from, from + size);
 }
 
-bool encode(FileFormat format, FileSink* sink, const Image& image) {
+bool encode(FileFormat format, std::vector<unsigned char>* sink, const Image& image) {
     int w = image.width;
     int h = image.height;
     switch (format) {
         case FileFormat::Png:
-            return stbi_write_png_to_func(writeToSink, sink, w, h, kBytesPerPixel, image.data,
+            return stbi_write_png_to_func(appendBytes, sink, w, h, kBytesPerPixel, image.data,
                                           w * kBytesPerPixel) != 0;
         case FileFormat::Bmp:
-            return stbi_write_bmp_to_func(writeToSink, sink, w, h, kBytesPerPixel, image.data) != 0;
+            return stbi_write_bmp_to_func(appendBytes, sink, w, h, kBytesPerPixel, image.data) != 0;
         case FileFormat::Tga:
-            return stbi_write_tga_to_func(writeToSink, sink, w, h, kBytesPerPixel, image.data) != 0;
+            return stbi_write_tga_to_func(appendBytes, sink, w, h, kBytesPerPixel, image.data) != 0;
         case FileFormat::Jpg:
-            return stbi_write_jpg_to_func(writeToSink, sink, w, h, kBytesPerPixel, image.data,
+            return stbi_write_jpg_to_func(appendBytes, sink, w, h, kBytesPerPixel, image.data,
                                           kJpegQuality) != 0;
         case FileFormat::None:
             break;
@@ -79,35 +71,9 @@ bool encode(FileFormat format, FileSink* sink, const Image& image) {
     return false;
 }
 
-// Creates a new temporary file beside path; returns its descriptor or -1.
-int openTempBeside(const char* path, char* tempName, size_t tempSize) {
-    static unsigned int counter = 0;
-    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
-        int n = std::snprintf(tempName, tempSize, "%s.part-%ld-%u", path, static_cast<long>(getpid()),
-                              counter++);
-        if (n < 0 || static_cast<size_t>(n) >= tempSize) return -1;
-        int fd = open(tempName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
 bool writeImageFile(const Image& image, FileFormat format, const char* path) {
-    char tempName[PATH_MAX + 64];
-    int fd = openTempBeside(path, tempName, sizeof tempName);
-    if (fd < 0) return false;
-    FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        close(fd);
-        unlink(tempName);
-        return false;
-    }
-    FileSink sink = {file, false};
-    bool ok = encode(format, &sink, image) && !sink.failed;
-    ok = std::fclose(file) == 0 && ok;
-    ok = ok && std::rename(tempName, path) == 0;
-    if (!ok) unlink(tempName);
-    return ok;
+    std::vector<unsigned char> bytes;
+    return encode(format, &bytes, image) && replaceFileContents(path, bytes.data(), bytes.size());
 }
 
 }  // namespace

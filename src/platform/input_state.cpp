@@ -9,6 +9,7 @@ namespace {
 struct InputState {
     bool keyDown[kKeyCodeCount];
     bool keyPressed[kKeyCodeCount];
+    bool keyPressedWithAlt[kKeyCodeCount];  // Alt was down when the key went down
     bool buttonDown[kMouseButtonCount];
     bool buttonPressed[kMouseButtonCount];
 };
@@ -23,7 +24,9 @@ bool isButton(int button) { return button >= 0 && button < kMouseButtonCount; }
 void inputKey(int key, bool down) {
     if (!isKey(key)) return;
     input.keyDown[key] = down;
-    if (down) input.keyPressed[key] = true;
+    if (!down) return;
+    input.keyPressed[key] = true;
+    if (input.keyDown[KEY_LEFT_ALT] || input.keyDown[KEY_RIGHT_ALT]) input.keyPressedWithAlt[key] = true;
 }
 
 void inputButton(int button, bool down) {
@@ -34,6 +37,7 @@ void inputButton(int button, bool down) {
 
 void inputClearPressed() {
     std::memset(input.keyPressed, 0, sizeof input.keyPressed);
+    std::memset(input.keyPressedWithAlt, 0, sizeof input.keyPressedWithAlt);
     std::memset(input.buttonPressed, 0, sizeof input.buttonPressed);
 }
 
@@ -42,6 +46,8 @@ void inputReleaseAll() { input = InputState{}; }
 bool IsKeyPressed(int key) { return isKey(key) && input.keyPressed[key]; }
 
 bool IsKeyDown(int key) { return isKey(key) && input.keyDown[key]; }
+
+bool IsKeyPressedWithAlt(int key) { return isKey(key) && input.keyPressedWithAlt[key]; }
 
 bool IsMouseButtonPressed(int button) { return isButton(button) && input.buttonPressed[button]; }
 

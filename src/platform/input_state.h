@@ -5,7 +5,8 @@
 // "Down" follows the device. "Pressed" is latched when a key or button goes
 // down and holds until the backend clears the latches at the end of a frame,
 // so a press and release that both arrive between two frames still reads as
-// pressed for one frame.
+// pressed for one frame. Whether Alt was held is judged as each key goes
+// down, in the order the backend feeds the events (IsKeyPressedWithAlt).
 #pragma once
 
 constexpr int kKeyCodeCount = 512;  // key codes run 0 .. 511

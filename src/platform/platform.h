@@ -195,6 +195,14 @@ enum TraceLogLevel {
 void SetConfigFlags(unsigned int flags);
 void InitWindow(int width, int height, const char* title);
 bool IsWindowReady();
+// Not in raylib: why the last InitWindow left no window, so that the game's
+// own error line can say what the player has to fix.
+enum WindowFailure {
+    WINDOW_FAILURE_NONE = 0,    // a window is open, or none was asked for
+    WINDOW_FAILURE_NO_DISPLAY,  // no display answered
+    WINDOW_FAILURE_NO_OPENGL,   // a display, but no OpenGL 3.3 core context on it
+};
+int GetWindowFailure();
 bool WindowShouldClose();
 void CloseWindow();
 void SetExitKey(int key);
@@ -224,6 +232,12 @@ bool IsWindowHidden();
 
 bool IsKeyPressed(int key);
 bool IsKeyDown(int key);
+// Not in raylib: whether `key` went down this frame while an Alt key was
+// held, judged at the moment it went down, in the order the events arrived.
+// So Alt pressed in one frame and let go in the frame where the key went
+// down still counts, and an Alt let go before the key does not. Kept with
+// the key state both backends feed (input_state.cpp).
+bool IsKeyPressedWithAlt(int key);
 bool IsMouseButtonPressed(int button);
 bool IsMouseButtonDown(int button);
 // In the pixels of the drawing size: the game point drawn under the pointer,

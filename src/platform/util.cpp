@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kTextBufferCount = 4;  // results of TextFormat alive at once
 constexpr int kTextBufferSize = 1024;
+constexpr int kLogLineSize = 8192;  // bytes; room for a message naming a long path twice
 
 char textBuffers[kTextBufferCount][kTextBufferSize];
 int nextTextBuffer = 0;
@@ -50,12 +51,22 @@ const char* TextFormat(const char* text, ...) {
 
 void SetTraceLogLevel(int level) { logLevel = level; }
 
+// One message, one line: a control character in it (a file name can hold a
+// newline) prints as \xNN.
 void TraceLog(int level, const char* text, ...) {
     if (level < logLevel || text == nullptr) return;
-    std::fputs(levelPrefix(level), stdout);
+    char line[kLogLineSize];
     va_list args;
     va_start(args, text);
-    std::vprintf(text, args);
+    std::vsnprintf(line, sizeof line, text, args);
     va_end(args);
+    std::fputs(levelPrefix(level), stdout);
+    for (const unsigned char* c = reinterpret_cast<unsigned char*>(line); *c != 0; ++c) {
+        if (*c < 0x20 || *c == 0x7f) {
+            std::printf("\\x%02X", *c);
+        } else {
+            std::putchar(*c);
+        }
+    }
     std::fputc('\n', stdout);
 }

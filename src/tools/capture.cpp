@@ -3,6 +3,9 @@
 // scene comes from the fixed seed and the script, so two captures match.
 // The report line is the last thing printed; CAPTURE_OK only when the export
 // succeeded and the file is there, so a stale file never passes for a new one.
+// The path is printed as given, but for control characters, escaped so the
+// report stays one line; and a report that could not be written is no
+// success.
 #include "tools/capture.h"
 
 #include <cmath>
@@ -15,6 +18,7 @@
 #include "render/draw_frame.h"
 #include "render/hud.h"
 #include "round/flight.h"
+#include "tools/standard_output.h"
 
 namespace {
 constexpr int kWidth = 1280, kHeight = 720;  // px
@@ -50,8 +54,10 @@ int runCapture(const char* path) {
     SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_MSAA_4X_HINT);
     InitWindow(kWidth, kHeight, "VARNEK//ZOLT capture");
     if (!IsWindowReady()) {
-        std::fprintf(stderr,
-                     "varnek-zolt: capture needs an OpenGL window and none could be opened\n");
+        std::fputs(GetWindowFailure() == WINDOW_FAILURE_NO_OPENGL
+                       ? "varnek-zolt: capture needs OpenGL 3.3 core and the driver offers none\n"
+                       : "varnek-zolt: capture needs an OpenGL window and none could be opened\n",
+                   stderr);
         return 2;
     }
 
@@ -75,7 +81,12 @@ int runCapture(const char* path) {
     CloseWindow();
 
     const bool written = exported && exists;
-    std::printf(written ? "CAPTURE_OK: %s\n" : "CAPTURE_FAILED: %s\n", path);
-    std::fflush(stdout);
+    std::fputs(written ? "CAPTURE_OK: " : "CAPTURE_FAILED: ", stdout);
+    printEscaped(stdout, path);
+    std::fputc('\n', stdout);
+    if (!finishStandardOutput()) {
+        std::fprintf(stderr, "varnek-zolt: capture could not write its report to standard output\n");
+        return 3;
+    }
     return written ? 0 : 3;
 }

@@ -60,33 +60,44 @@ TEST_F(PlayWindow, OpensAtTheDrawingSizeAndTakesPointerPixelsAsGamePixels) {
     EXPECT_EQ(session.last.input.mouse.y, 233.0f);
 }
 
+// How the modifier and the key fall across frames, in event order.
+enum class Chord {
+    None,         // the key alone
+    Held,         // modifier down frames before the key, up frames after
+    WithinFrame,  // modifier down and up around the key within one frame
+    SplitFrames,  // modifier down in one frame; key down and modifier up in the next
+};
+
 struct WindowKeyCase {
     const char* name;
-    int modifier;     // held before the key; KEY_NULL for none
+    int modifier;  // KEY_NULL for none
     int key;
-    bool quickChord;  // modifier down and up around the key within one frame
+    Chord chord;
 };
 
 const WindowKeyCase kWindowKeys[] = {
-    {"F11", KEY_NULL, KEY_F11, false},
-    {"left Alt+ENTER", KEY_LEFT_ALT, KEY_ENTER, false},
-    {"right Alt+ENTER", KEY_RIGHT_ALT, KEY_ENTER, false},
-    {"left Alt+ENTER within one frame", KEY_LEFT_ALT, KEY_ENTER, true},
+    {"F11", KEY_NULL, KEY_F11, Chord::None},
+    {"left Alt+ENTER", KEY_LEFT_ALT, KEY_ENTER, Chord::Held},
+    {"right Alt+ENTER", KEY_RIGHT_ALT, KEY_ENTER, Chord::Held},
+    {"left Alt+ENTER within one frame", KEY_LEFT_ALT, KEY_ENTER, Chord::WithinFrame},
+    {"left Alt+ENTER split across frames", KEY_LEFT_ALT, KEY_ENTER, Chord::SplitFrames},
+    {"right Alt+ENTER split across frames", KEY_RIGHT_ALT, KEY_ENTER, Chord::SplitFrames},
 };
 
 TEST_F(PlayWindow, WindowKeysToggleBorderlessFullscreenAndNeverStartARun) {
     for (const WindowKeyCase& c : kWindowKeys) {
         for (bool want : {true, false}) {
             std::string name = std::string(c.name) + (want ? " on" : " off");
-            if (c.modifier != KEY_NULL) {
+            if (c.chord != Chord::None) {
                 testingPushKey(c.modifier, true);
-                if (!c.quickChord) runFrames(kInputLatency);
+                if (c.chord != Chord::WithinFrame) runFrames(kInputLatency);
             }
             testingPushKey(c.key, true);
+            if (c.chord == Chord::SplitFrames) testingPushKey(c.modifier, false);
             testingPushKey(c.key, false);
-            if (c.quickChord) testingPushKey(c.modifier, false);
+            if (c.chord == Chord::WithinFrame) testingPushKey(c.modifier, false);
             EXPECT_GT(framesUntilBorderless(want), 0) << name;
-            if (c.modifier != KEY_NULL && !c.quickChord) testingPushKey(c.modifier, false);
+            if (c.chord == Chord::Held) testingPushKey(c.modifier, false);
             runFrames(kInputLatency + 1);
             EXPECT_EQ(mode(), GameMode::Title) << name << ": no run started";
             EXPECT_EQ(borderless(), want) << name << ": toggled once";
@@ -101,6 +112,17 @@ TEST_F(PlayWindow, WindowKeysToggleBorderlessFullscreenAndNeverStartARun) {
     testingPushKey(KEY_ENTER, false);
     runFrames(kInputLatency);
     EXPECT_EQ(mode(), GameMode::Playing) << "ENTER alone starts the run";
+    EXPECT_FALSE(borderless());
+}
+
+// Alt let go before ENTER goes down, even within one frame, is no chord.
+TEST_F(PlayWindow, EnterAfterAltWasLetGoStartsTheRun) {
+    testingPushKey(KEY_LEFT_ALT, true);
+    testingPushKey(KEY_LEFT_ALT, false);
+    testingPushKey(KEY_ENTER, true);
+    testingPushKey(KEY_ENTER, false);
+    runFrames(kInputLatency);
+    EXPECT_EQ(mode(), GameMode::Playing);
     EXPECT_FALSE(borderless());
 }
 

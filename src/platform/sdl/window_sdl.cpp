@@ -44,6 +44,7 @@ constexpr WindowFrame kFrameAllowance = {40, 8, 8, 8};
 struct WindowState {
     unsigned int configFlags = 0;
     bool ready = false;
+    int failure = WINDOW_FAILURE_NONE;
     bool closeRequested = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -86,6 +87,10 @@ bool isHeadlessDriver(const char* name) {
 // a visible window must not silently end up there, only a hidden one may.
 bool initVideo(bool hidden) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A hidden window has no player to ask whether to close: SIGINT and
+    // SIGTERM end the process as usual instead of queueing a quit request
+    // that nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, hidden ? "1" : "0");
     // Windows: screen units and pixels apart, as on macOS and Wayland, so a
     // scaled display gets a drawable of its full resolution.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
@@ -228,8 +233,13 @@ void InitWindow(int width, int height, const char* title) {
     bool hidden = (state.configFlags & FLAG_WINDOW_HIDDEN) != 0;
     if (!initVideo(hidden)) {
         TraceLog(LOG_WARNING, "WINDOW: no display to open a window on (%s)", SDL_GetError());
+        state.failure = WINDOW_FAILURE_NO_DISPLAY;
         return;
     }
+    // From here on the display answered: what fails is OpenGL (the window
+    // asks for a GL-capable visual, the context for 3.3 core, the batch for
+    // its shaders).
+    state.failure = WINDOW_FAILURE_NO_OPENGL;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -285,10 +295,13 @@ void InitWindow(int width, int height, const char* title) {
     state.startTicks = SDL_GetPerformanceCounter();
     state.frameStartTicks = state.startTicks;
     state.frameTime = 0.0f;
+    state.failure = WINDOW_FAILURE_NONE;
     state.ready = true;
 }
 
 bool IsWindowReady() { return state.ready; }
+
+int GetWindowFailure() { return state.ready ? WINDOW_FAILURE_NONE : state.failure; }
 
 bool WindowShouldClose() { return !state.ready || state.closeRequested; }
 

@@ -1,0 +1,21 @@
+// Writing a whole file as a careful tool does: the bytes are on the disk, in
+// full, under the name asked for, or nothing changed.
+#pragma once
+
+#include <cstddef>
+
+// Puts `size` bytes at `path`, which need not exist yet.
+//  - A symlink at path is followed: its target gets the bytes, the link stays.
+//  - An existing file the user may not write is left as it is (false).
+//  - An existing file keeps its mode, owner and other names: it is replaced
+//    through a new file beside it only where that keeps them all (one name,
+//    the user's own or the owner can be given back, a directory the user may
+//    write), otherwise rewritten in place once room for the bytes is
+//    reserved.
+//  - The data reaches the disk before the new file takes the name, and the
+//    directory after.
+//  - No temporary file outlives a failure, nor SIGINT, SIGTERM, SIGHUP or
+//    SIGXFSZ arriving while one exists: the handler removes it, then the
+//    signal takes its default course.
+// False on any failure, with errno set.
+bool replaceFileContents(const char* path, const unsigned char* data, size_t size);
