@@ -36,6 +36,7 @@ constexpr const char* kCanvas = "#canvas";
 struct PageState {
     unsigned int configFlags = 0;
     bool ready = false;
+    int failure = WINDOW_FAILURE_NONE;
     bool closeRequested = false;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int screenWidth = 0;  // the drawing size
@@ -155,6 +156,7 @@ void InitWindow(int width, int height, const char* title) {
         TraceLog(LOG_WARNING, "WINDOW: already open");
         return;
     }
+    state.failure = WINDOW_FAILURE_NO_OPENGL;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -202,6 +204,9 @@ void InitWindow(int width, int height, const char* title) {
 }
 
 bool IsWindowReady() { return state.ready; }
+
+// A page always has its display; what it may lack is WebGL 2.
+int GetWindowFailure() { return state.ready ? WINDOW_FAILURE_NONE : state.failure; }
 
 bool WindowShouldClose() { return !state.ready || state.closeRequested; }
 
