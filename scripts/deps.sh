@@ -16,6 +16,8 @@ play_packages=(
   libgl1-mesa-dri libegl-mesa0 libegl1
 )
 test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils man-db)
+# The checks on an X server of the test run's own.
+x_test_packages=(xvfb xauth xdotool)
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies; CPack finds
 # the executables to scan with file.
 package_packages=(dpkg-dev file)
@@ -24,7 +26,7 @@ web_packages=(emscripten node-acorn libstb-dev cmake make python3)
 browser_test_packages=(chromium chromium-driver python3-selenium)
 
 case "${1:-play}" in
-  test) wanted=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${browser_test_packages[@]}") ;;
+  test) wanted=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${x_test_packages[@]}" "${web_packages[@]}" "${browser_test_packages[@]}") ;;
   package) wanted=("${play_packages[@]}" "${package_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
   *) wanted=("${play_packages[@]}") ;;

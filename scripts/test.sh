@@ -3,7 +3,9 @@
 # normal build, then the Debian package and its checks, then the same suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer; the browser build is
 # tested in headless Chromium in between. Headless: no display or sound card
-# is needed.
+# is needed. What only a real X server shows (the game's own loop, a capture,
+# its last word when the display goes) runs on an Xvfb started and stopped
+# here, after each suite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -17,6 +19,8 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BUILD_T
 cmake --build "$root/build" -j"$jobs"
 echo "== tests"
 ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j"$jobs"
+echo "== on an X server (Xvfb)"
+"$root/scripts/with_xvfb.sh" "$root/scripts/x_server_checks.sh" "$root/build"
 
 echo "== package (Release build, Debian package, its checks)"
 "$root/scripts/package.sh"
@@ -39,4 +43,6 @@ if [ "${VZ_SKIP_SANITIZERS:-0}" != "1" ]; then
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j"$jobs"
+  echo "== on an X server (Xvfb), under sanitizers"
+  "$root/scripts/with_xvfb.sh" "$root/scripts/x_server_checks.sh" "$root/build-asan"
 fi

@@ -128,9 +128,12 @@ bool playFrame(PlaySession& session) {
     keys.pad = samplePad(session.pad);
     session.last = runFrame(world, session.clock, keys, GetFrameTime());
 
+    // Nothing is drawn while nothing can be seen; EndDrawing then sleeps.
     BeginDrawing();
-    ClearBackground(kClearColor);
-    drawFrame(world, session.last.alpha, session.last.input.mouse, session.last.input.focusHeld);
+    if (!IsWindowMinimized() && !IsWindowHidden()) {
+        ClearBackground(kClearColor);
+        drawFrame(world, session.last.alpha, session.last.input.mouse, session.last.input.focusHeld);
+    }
     EndDrawing();
     return true;
 }

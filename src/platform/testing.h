@@ -16,6 +16,19 @@ void testingPushMouseMove(float x, float y);
 void testingPushMouseButton(int button, bool down);
 // The pointer in window units, as the last event placed it.
 Vector2 testingMouseInWindow();
+// Queue what the window system says when the player leaves the window or
+// comes back to it, as the window's own events.
+enum TestingWindowEvent {
+    TESTING_FOCUS_GAINED,
+    TESTING_FOCUS_LOST,
+    TESTING_MINIMIZED,
+    TESTING_RESTORED,
+    TESTING_HIDDEN,
+    TESTING_SHOWN,
+};
+void testingPushWindowEvent(TestingWindowEvent event);
+// Frames EndDrawing has put on the window since it opened.
+long testingPresentedFrames();
 // Queue the application quit request (SDL_QUIT) or the window's close button.
 void testingPushQuit();
 void testingPushWindowClose();

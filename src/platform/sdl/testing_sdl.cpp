@@ -63,12 +63,25 @@ void testingPushQuit() {
     SDL_PushEvent(&e);
 }
 
-void testingPushWindowClose() {
+namespace {
+
+void pushWindowEvent(Uint8 event) {
     SDL_Event e = {};
     e.type = SDL_WINDOWEVENT;
     e.window.windowID = windowId();
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.event = event;
     SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+void testingPushWindowClose() { pushWindowEvent(SDL_WINDOWEVENT_CLOSE); }
+
+void testingPushWindowEvent(TestingWindowEvent event) {
+    constexpr Uint8 kSdlEvents[] = {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST,
+                                    SDL_WINDOWEVENT_MINIMIZED,    SDL_WINDOWEVENT_RESTORED,
+                                    SDL_WINDOWEVENT_HIDDEN,       SDL_WINDOWEVENT_SHOWN};
+    pushWindowEvent(kSdlEvents[event]);
 }
 
 int testingMsaaSamples() { return batchSceneSamples(); }

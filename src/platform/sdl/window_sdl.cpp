@@ -16,7 +16,14 @@
 // size InitWindow was asked for, BeginDrawing sizes the scene's buffer for the
 // window's drawable and EndDrawing presents it there. The pointer arrives in
 // window units and GetMousePosition maps it through the same placement. The
-// sizes it maps with are read once per frame, after the events are drained.
+// sizes it maps with are read once per frame, after the events are drained;
+// in fullscreen on X11 from the X server itself, since SDL assumes the
+// display's size whether or not a window manager granted it.
+//
+// Focus, minimised and hidden follow the window events in the order they
+// came. A window that was shown and is now minimised or hidden presents
+// nothing and sleeps through its frames; one opened hidden (tests, capture)
+// draws and is read back as usual.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -28,6 +35,7 @@
 #include "platform/sdl/gamepad_sdl.h"
 #include "platform/sdl/keys_sdl.h"
 #include "platform/sdl/leak_check_gl.h"
+#include "platform/sdl/x11_sdl.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 
@@ -36,6 +44,11 @@ namespace {
 constexpr double kSpinSeconds = 0.001;  // the end of a frame wait is spun, not slept
 constexpr const char* kHeadlessDriver = "offscreen";
 constexpr PixelSize kMinWindowSize = {320, 180};  // screen units
+// A frame while the window is minimised or hidden: no picture, a sleep this
+// long, then the events. Short enough that coming back feels immediate.
+constexpr Uint32 kOffScreenSleepMs = 50;
+// How long after opening a window manager may take to frame the window.
+constexpr double kFrameWaitSeconds = 2.0;
 // Room kept round the client area for the title bar and borders when the
 // window opens; their real size is known only once the window manager has
 // framed the window. Screen units.
@@ -54,6 +67,14 @@ struct WindowState {
     PixelSize drawableSize = {0, 0};  // pixels
     PixelSize windowedSize = {0, 0};  // to return to from borderless windowed
     int exitKey = KEY_ESCAPE;
+
+    // As the window events have told it, in order.
+    bool focused = false;
+    bool minimized = false;
+    bool hidden = false;
+    bool everShown = false;  // hidden test windows draw and are read back as usual
+    bool fitPending = false;  // the window manager's frame is not known yet
+    long presentedFrames = 0;
 
     int targetFps = 0;  // 0: no frame limit
     Uint64 startTicks = 0;
@@ -133,20 +154,30 @@ void waitForFrameEnd() {
     state.frameStartTicks = now;
 }
 
+bool isBorderless() {
+    return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// SDL gives a fullscreen window the display's size at once, whether or not a
+// window manager then makes it so; with none, the window keeps its old size.
+// The picture always goes by the size the X server has (on X11 screen units
+// are pixels).
+bool realSizeOfFullscreen(PixelSize* size) {
+    return isBorderless() && x11WindowSize(state.window, &size->width, &size->height);
+}
+
 PixelSize drawableNow() {
     PixelSize size = {0, 0};
-    SDL_GL_GetDrawableSize(state.window, &size.width, &size.height);
+    if (!realSizeOfFullscreen(&size)) SDL_GL_GetDrawableSize(state.window, &size.width, &size.height);
     return size;
 }
 
 void refreshSizes() {
-    SDL_GetWindowSize(state.window, &state.windowSize.width, &state.windowSize.height);
+    if (!realSizeOfFullscreen(&state.windowSize)) {
+        SDL_GetWindowSize(state.window, &state.windowSize.width, &state.windowSize.height);
+    }
     state.drawableSize = drawableNow();
-}
-
-bool isBorderless() {
-    return (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-           SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 // A window that will be seen opens within the usable area of the first
@@ -163,6 +194,37 @@ PresentRect placeOnScreen(int width, int height, bool hidden) {
                        kFrameAllowance, kMinWindowSize);
 }
 
+// Once the window manager has framed the window (a few frames after it
+// opened; with none, never) the frame's real size is known: the first guess
+// at it is replaced, so that the whole window, frame and all, fits a small
+// screen's usable area. Tried at the end of each frame until then.
+void fitToRealFrame() {
+    WindowFrame frame = {};
+    SDL_Rect usable = {};
+    if (SDL_GetWindowBordersSize(state.window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+        SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(state.window), &usable) != 0) {
+        return;
+    }
+    if (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0) {
+        if (GetTime() > kFrameWaitSeconds) state.fitPending = false;
+        return;
+    }
+    state.fitPending = false;
+    const int width = state.screenWidth, height = state.screenHeight;
+    PresentRect place = placeWindow(width, height, PresentRect{usable.x, usable.y, usable.w, usable.h},
+                                    frame, kMinWindowSize);
+    PixelSize now = {0, 0};
+    SDL_GetWindowSize(state.window, &now.width, &now.height);
+    if (now.width != place.width || now.height != place.height) {
+        SDL_SetWindowSize(state.window, place.width, place.height);
+    }
+    SDL_SetWindowPosition(state.window, place.x, place.y);
+    if (place.width != width || place.height != height) {
+        TraceLog(LOG_INFO, "WINDOW: %d x %d within its frame (%d, %d, %d, %d) on the display",
+                 place.width, place.height, frame.top, frame.left, frame.bottom, frame.right);
+    }
+}
+
 void setKey(int scancode, bool down) {
     int key = keyFromScancode(scancode);
     inputKey(key, down);
@@ -172,6 +234,26 @@ void setKey(int scancode, bool down) {
 void setButton(int sdlButton, bool down) {
     inputButton(buttonFromSdl(sdlButton), down);
 }
+
+void noteWindowEvent(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_CLOSE: state.closeRequested = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: state.focused = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: state.focused = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED: state.minimized = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: state.minimized = false; break;
+        case SDL_WINDOWEVENT_HIDDEN: state.hidden = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            state.hidden = false;
+            state.everShown = true;
+            break;
+        default: break;
+    }
+}
+
+// A window that was seen and is now minimised or hidden shows nothing.
+bool offScreen() { return state.everShown && (state.minimized || state.hidden); }
 
 void pollInput() {
     inputClearPressed();
@@ -183,7 +265,7 @@ void pollInput() {
                 state.closeRequested = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) state.closeRequested = true;
+                noteWindowEvent(e.window.event);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat == 0) setKey(e.key.keysym.scancode, true);
@@ -204,6 +286,7 @@ void pollInput() {
                 break;
         }
     }
+    if (state.fitPending) fitToRealFrame();
     refreshSizes();
 }
 
@@ -268,6 +351,7 @@ void InitWindow(int width, int height, const char* title) {
         return;
     }
     keepGlDriverLoadedForLeakCheck();
+    x11EndOnErrors(state.window);
     // Vertical sync is a wish: a driver that refuses it leaves the frame limiter alone.
     SDL_GL_SetSwapInterval((state.configFlags & FLAG_VSYNC_HINT) != 0 ? 1 : 0);
 
@@ -286,6 +370,13 @@ void InitWindow(int width, int height, const char* title) {
     state.screenHeight = height;
     openGamepads();
     refreshSizes();
+    const Uint32 flags = SDL_GetWindowFlags(state.window);
+    state.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+    state.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0;
+    state.hidden = (flags & SDL_WINDOW_HIDDEN) != 0;
+    state.everShown = !state.hidden;
+    state.presentedFrames = 0;
+    state.fitPending = !hidden && !isHeadlessDriver(SDL_GetCurrentVideoDriver());
     state.closeRequested = false;
     resetInput();
     int mx = 0;
@@ -374,15 +465,9 @@ bool IsWindowState(unsigned int flag) {
     return (flags & flag) != 0;
 }
 
-namespace {
-bool hasWindowFlag(Uint32 flag) {
-    return state.ready && (SDL_GetWindowFlags(state.window) & flag) != 0;
-}
-}  // namespace
-
-bool IsWindowFocused() { return hasWindowFlag(SDL_WINDOW_INPUT_FOCUS); }
-bool IsWindowMinimized() { return hasWindowFlag(SDL_WINDOW_MINIMIZED); }
-bool IsWindowHidden() { return hasWindowFlag(SDL_WINDOW_HIDDEN); }
+bool IsWindowFocused() { return state.ready && state.focused; }
+bool IsWindowMinimized() { return state.ready && state.minimized; }
+bool IsWindowHidden() { return state.ready && state.hidden; }
 
 Vector2 GetMousePosition() {
     PresentView view = {PixelSize{state.screenWidth, state.screenHeight}, state.windowSize,
@@ -411,9 +496,16 @@ void BeginDrawing() {
 
 void EndDrawing() {
     if (!state.ready) return;
-    PixelSize drawable = drawableNow();
-    presentScene(drawable.width, drawable.height);
-    SDL_GL_SwapWindow(state.window);
+    if (offScreen()) {
+        SDL_Delay(kOffScreenSleepMs);
+    } else {
+        PixelSize drawable = drawableNow();
+        presentScene(drawable.width, drawable.height);
+        SDL_GL_SwapWindow(state.window);
+        ++state.presentedFrames;
+    }
     waitForFrameEnd();
     pollInput();
 }
+
+long testingPresentedFrames() { return state.presentedFrames; }

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# What only a real X server shows, run against one build folder on the X
+# server in DISPLAY (scripts/with_xvfb.sh gives one): a capture; the game
+# played through its real loop by xdotool and ended by SIGTERM, which it takes
+# as a quit request (exit 0, and under the sanitizers a clean leak check); and
+# the game's own last word when its window is destroyed from outside or its
+# connection is cut.
+#   scripts/x_server_checks.sh BUILD_FOLDER
+set -euo pipefail
+build=$1
+game="$build/varnek-zolt"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+  echo "x server checks: $*" >&2
+  exit 1
+}
+
+echo "-- capture"
+"$game" --capture "$scratch/frame.png" >"$scratch/out" || fail "capture exited with $?"
+last=$(tail -n 1 "$scratch/out")
+[ "$last" = "CAPTURE_OK: $scratch/frame.png" ] || fail "capture reported '$last'"
+
+# Starts the game and waits for its window: sets pid and window.
+start_game() {
+  window=
+  ALSOFT_DRIVERS=null "$game" >"$scratch/play.out" 2>"$scratch/play.err" &
+  pid=$!
+  for _ in $(seq 200); do
+    window=$(xdotool search --name '^VARNEK//ZOLT' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { kill "$pid"; fail "no game window appeared"; }
+  sleep 1
+}
+
+echo "-- the play loop"
+start_game
+# Start a run, aim, launch, pause, resume, restart.
+xdotool mousemove --window "$window" 700 400 key Return
+sleep 1
+xdotool mousemove --window "$window" 900 600 click 1
+sleep 1
+xdotool key Escape sleep 0.5 key Escape sleep 0.5 key r
+sleep 1
+kill -TERM "$pid"
+code=0
+wait "$pid" || code=$?
+[ "$code" = 0 ] || fail "the game exited with $code after SIGTERM: $(cat "$scratch/play.err")"
+
+# The game on screen, then its window taken away by another client.
+#   xdotool windowclose: the window destroyed (an X error for the game)
+#   xdotool windowkill: the game's connection closed (the display lost)
+# want: a pattern for the one line on standard error.
+expect_end() {
+  local how=$1 want=$2
+  start_game
+  xdotool "$how" "$window"
+  local code=0
+  wait "$pid" || code=$?
+  [ "$code" = 1 ] || fail "xdotool $how: the game exited with $code"
+  # shellcheck disable=SC2053 # want is a pattern
+  [[ "$(cat "$scratch/play.err")" == $want ]] || fail "xdotool $how: standard error was: $(cat "$scratch/play.err")"
+}
+echo "-- a window destroyed from outside, a lost display"
+expect_end windowclose "varnek-zolt: the display reported an error (X error * on request *); the game cannot go on"
+expect_end windowkill "varnek-zolt: the connection to the display was lost; the game cannot go on"
+echo "x server checks passed"
