@@ -21,18 +21,30 @@ echo "-- capture"
 last=$(tail -n 1 "$scratch/out")
 [ "$last" = "CAPTURE_OK: $scratch/frame.png" ] || fail "capture reported '$last'"
 
-# Starts the game and waits for its window: sets pid and window.
+# Starts the game and waits for its window: sets pid and window. A game that
+# ends before its window shows is said and started once more (seen once on a
+# loaded machine, right after the previous game ended).
 start_game() {
-  window=
-  ALSOFT_DRIVERS=null "$game" >"$scratch/play.out" 2>"$scratch/play.err" &
-  pid=$!
-  for _ in $(seq 200); do
-    window=$(xdotool search --name '^VARNEK//ZOLT' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
+  local attempt
+  for attempt in 1 2; do
+    window=
+    ALSOFT_DRIVERS=null "$game" >"$scratch/play.out" 2>"$scratch/play.err" &
+    pid=$!
+    for _ in $(seq 200); do
+      window=$(xdotool search --name '^VARNEK//ZOLT' 2>/dev/null | head -n 1 || true)
+      [ -n "$window" ] && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -n "$window" ]; then
+      sleep 1
+      return
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "x server checks: no game window (attempt $attempt); the game said: $(cat "$scratch/play.err")" >&2
   done
-  [ -n "$window" ] || { kill "$pid"; fail "no game window appeared"; }
-  sleep 1
+  fail "no game window appeared"
 }
 
 echo "-- the play loop"
