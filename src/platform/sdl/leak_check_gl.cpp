@@ -14,8 +14,19 @@
 
 namespace {
 
+// The DRI driver, and Mesa's EGL and GLX front ends that load it (they keep
+// caches of their own, also when a context is refused).
+constexpr const char* kPinned[] = {"_dri.so", "libEGL_mesa", "libGLX_mesa"};
+
+bool isPinned(const char* name) {
+    for (const char* part : kPinned) {
+        if (std::strstr(name, part) != nullptr) return true;
+    }
+    return false;
+}
+
 int pinDriver(dl_phdr_info* info, size_t, void*) {
-    if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
+    if (info->dlpi_name != nullptr && isPinned(info->dlpi_name)) {
         // A handle that is never closed: the pin is the point.
         dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     }

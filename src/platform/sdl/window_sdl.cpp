@@ -347,6 +347,7 @@ void InitWindow(int width, int height, const char* title) {
     state.context = SDL_GL_CreateContext(state.window);
     if (state.context == nullptr || SDL_GL_MakeCurrent(state.window, state.context) != 0) {
         TraceLog(LOG_WARNING, "WINDOW: no OpenGL 3.3 context (%s)", SDL_GetError());
+        keepGlDriverLoadedForLeakCheck();  // a refused context leaves the driver's caches too
         closeSdlWindow();
         return;
     }
