@@ -18,6 +18,7 @@
 
 #include "game/play.h"
 #include "platform/testing.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -58,12 +59,14 @@ void BM_PlayFramesPerSecond(benchmark::State& state) {
         double lastFire = 0.0;
         std::vector<double> frameMs;
         auto measuredFrom = start;
+        double cpuFrom = 0.0;  // s
         bool measuring = false;
         for (;;) {
             const double t = std::chrono::duration<double>(Clock::now() - start).count();
             if (!measuring && t >= kSettleSeconds) {
                 measuring = true;
                 measuredFrom = Clock::now();
+                cpuFrom = processCpuSeconds();
             }
             if (t >= kSettleSeconds + kSeconds) break;
             scriptedHand(scene, t, &lastFire);
@@ -71,6 +74,7 @@ void BM_PlayFramesPerSecond(benchmark::State& state) {
             if (measuring) frameMs.push_back(1e3 * GetFrameTime());
         }
         const double measured = std::chrono::duration<double>(Clock::now() - measuredFrom).count();
+        const double cpu = processCpuSeconds() - cpuFrom;
         const bool playing = session.world->mode == GameMode::Playing;
         closePlay(session);
         if (scene == Scene::ChamberOne && !playing) {
@@ -83,6 +87,9 @@ void BM_PlayFramesPerSecond(benchmark::State& state) {
         }
         std::sort(frameMs.begin(), frameMs.end());
         state.counters["fps"] = static_cast<double>(frameMs.size()) / measured;
+        // The frame limiter's wait is spun for its last millisecond, so this
+        // is an upper bound on what drawing and presenting a frame costs.
+        state.counters["cpu_ms_per_frame"] = 1e3 * cpu / static_cast<double>(frameMs.size());
         state.counters["p95_frame_ms"] = frameMs[frameMs.size() * 95 / 100];
         state.counters["worst_frame_ms"] = frameMs.back();
     }

@@ -886,6 +886,16 @@ RenderTexture2D LoadRenderTexture(int width, int height) {
     return target;
 }
 
+void SetTextureFilter(Texture2D texture, int filter) {
+    if (!batch.ready || texture.id == 0) return;
+    batchFlush();
+    GLint glFilter = filter == TEXTURE_FILTER_POINT ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint) {
     if (!batch.ready || texture.id == 0 || texture.width <= 0 || texture.height <= 0) return;
     float w = std::fabs(source.width);

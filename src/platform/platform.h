@@ -273,6 +273,11 @@ void EndTextureMode();
 
 RenderTexture2D LoadRenderTexture(int width, int height);
 void UnloadRenderTexture(RenderTexture2D target);
+enum TextureFilter {
+    TEXTURE_FILTER_POINT = 0,  // nearest texel
+    TEXTURE_FILTER_BILINEAR,
+};
+void SetTextureFilter(Texture2D texture, int filter);
 // The part `source` of a texture (texels; a negative height flips it, as a
 // render texture needs) at position, one texel per drawing unit, tinted.
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint);

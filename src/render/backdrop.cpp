@@ -49,6 +49,10 @@ void loadBackdrop() {
     if (backdropTexture.id != 0) return;
     backdropTexture = LoadRenderTexture(kScreenW, kScreenH);
     if (backdropTexture.id == 0) return;
+    // Texel for pixel, as the lines were drawn: a shaking camera moves them by
+    // whole pixels and does not blur them, and nearest texels cost a software
+    // GL a quarter of filtered ones.
+    SetTextureFilter(backdropTexture.texture, TEXTURE_FILTER_POINT);
     BeginTextureMode(backdropTexture);
     drawBackdropGround();
     EndTextureMode();

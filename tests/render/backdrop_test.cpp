@@ -1,0 +1,65 @@
+// The backdrop drawn from its texture is the backdrop drawn as shapes, still
+// and under the shaking camera.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "canvas.h"
+#include "render/draw_frame.h"
+#include "render/hud.h"
+#include "render/layers.h"
+
+namespace {
+
+struct BackdropCase {
+    const char* name;
+    float trauma;  // 0: the camera stands still
+    float clock;   // s, where the shake is in its swing
+    int largest;   // levels a pixel may differ by
+    int mostDiffering;  // pixels
+};
+
+// Texel for pixel: still, the texture is exactly the shapes' picture. Moved
+// and zoomed by the shake, a faint line may land one row or column off where
+// it falls on a pixel's edge (its 8 levels at most), nowhere else.
+TEST(Backdrop, FromItsTextureIsThePictureOfTheShapes) {
+    const BackdropCase cases[] = {
+        {"still", 0.0f, 0.0f, 0, 0},
+        {"shaking", 0.8f, 0.37f, 8, 9216},
+        {"shaking the other way", 1.0f, 1.9f, 8, 9216},
+    };
+    for (const BackdropCase& c : cases) {
+        World world = quietWorld();
+        world.shakeTrauma = c.trauma;
+        world.clock = c.clock;
+        auto draw = [&] {
+            BeginMode2D(shakeCamera(world));
+            drawBackdrop(world);
+            EndMode2D();
+        };
+        const Pixels shapes = renderToPixels(draw);
+        loadBackdrop();
+        const Pixels textured = renderToPixels(draw);
+        unloadBackdrop();
+        ASSERT_EQ(shapes.width, textured.width);
+        int above = 0;
+        int largest = 0;
+        for (int y = 0; y < shapes.height; ++y) {
+            for (int x = 0; x < shapes.width; ++x) {
+                const Color a = shapes.at(x, y);
+                const Color b = textured.at(x, y);
+                const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                largest = std::max(largest, d);
+                above += d > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_LE(largest, c.largest) << c.name;
+        EXPECT_LE(above, c.mostDiffering) << c.name;
+    }
+    const Pixels after = renderToPixels([] { drawBackdrop(quietWorld()); });
+    EXPECT_GT(after.at(640, 360).b, 0) << "unloaded, the shapes are drawn again";
+}
+
+}  // namespace
