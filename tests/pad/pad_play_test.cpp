@@ -53,6 +53,7 @@ protected:
     void SetUp() override {
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         wave_capture::useWaveDevice();
+        testingKeepPresentedFrames(true);
         ASSERT_TRUE(openPlay(session));
         testingLimitScene(kQuickScene.width, kQuickScene.height);
     }
