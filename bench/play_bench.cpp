@@ -5,8 +5,8 @@
 //
 // Meant for a real display: run under Xvfb with SDL_VIDEODRIVER unset, on
 // its own, e.g.
-//   xvfb-run -s "-screen 0 1920x1080x24" build-bench/bench/vz_bench \
-//       --benchmark_filter=BM_Play
+//   xvfb-run -s "-screen 0 1920x1080x24" build-bench/bench/vz_bench
+//       --benchmark_filter=BM_Play  (one line)
 // Elsewhere it runs on whatever video driver SDL picks (the other benchmarks
 // of the same run choose the offscreen one).
 #include <benchmark/benchmark.h>
