@@ -28,17 +28,21 @@ void frame() {
 // The run as the page's tests see it, one line of JSON; valid until the
 // next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_state() {
-    static char line[256];
+    static char line[384];
     if (session.world == nullptr) return "{}";
     const World& w = *session.world;
+    const InputFrame& in = session.last.input;
     std::snprintf(line, sizeof line,
                   "{\"mode\":%d,\"chamber\":%d,\"integrity\":%d,\"inFlight\":%s,"
                   "\"round\":[%.2f,%.2f],\"body\":[%.2f,%.2f],\"mouse\":[%.2f,%.2f],"
-                  "\"audio\":%s}",
+                  "\"audio\":%s,\"vel\":[%.2f,%.2f],\"clock\":%.4f,\"focus\":%s,"
+                  "\"move\":[%.3f,%.3f],\"device\":%d,\"reduceShake\":%s}",
                   static_cast<int>(w.mode), w.chamber, w.integrity,
                   w.round.inFlight ? "true" : "false", w.round.pos.x, w.round.pos.y, w.body.pos.x,
-                  w.body.pos.y, session.last.input.mouse.x, session.last.input.mouse.y,
-                  w.audioReady ? "true" : "false");
+                  w.body.pos.y, in.mouse.x, in.mouse.y, w.audioReady ? "true" : "false",
+                  w.round.vel.x, w.round.vel.y, w.clock, in.focusHeld ? "true" : "false",
+                  in.move.x, in.move.y, static_cast<int>(w.device),
+                  w.reduceShake ? "true" : "false");
     return line;
 }
 

@@ -53,12 +53,31 @@ float axis(bool positive, bool negative) {
     return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
 }
 
-// The keys' walk and the stick's add up; the step walks a sum longer than 1 at
-// full speed, so two devices together are never faster than one.
-InputFrame sampleInput(const FrameKeys& keys) {
+bool keyboardOrMouseActed(const FrameKeys& keys, bool mouseMoved) {
+    return mouseMoved || keys.enterPressed || keys.leftPressed || keys.spacePressed ||
+           keys.rPressed || keys.f1Pressed || keys.escapePressed || keys.wDown || keys.aDown ||
+           keys.sDown || keys.dDown || keys.rightDown;
+}
+
+// A finger landing wins a frame shared with another device: a phone's
+// browser may follow a touch with a made-up mouse event.
+InputDevice deviceUsedLast(InputDevice last, const FrameKeys& keys, bool mouseMoved,
+                           bool touchLanded) {
+    if (touchLanded) return InputDevice::Touch;
+    if (padActed(keys.pad)) return InputDevice::Controller;
+    if (keyboardOrMouseActed(keys, mouseMoved)) return InputDevice::KeyboardMouse;
+    return last;
+}
+
+// The keys' walk, the stick's and the thumb's add up; the step walks a sum
+// longer than 1 at full speed, so two devices together are never faster than
+// one.
+InputFrame sampleInput(const FrameKeys& keys, const TouchMemory& touch) {
     InputFrame input = {};
     const Vector2 stick = padMove(keys.pad);
-    input.move = {axis(keys.dDown, keys.aDown) + stick.x, axis(keys.sDown, keys.wDown) + stick.y};
+    const Vector2 thumb = touchMove(touch);
+    input.move = {axis(keys.dDown, keys.aDown) + stick.x + thumb.x,
+                  axis(keys.sDown, keys.wDown) + stick.y + thumb.y};
     input.mouse = keys.mouse;
     input.launchPressed = keys.leftPressed || keys.spacePressed;
     input.focusHeld = keys.rightDown;
@@ -76,7 +95,11 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
     world.shakeTrauma = decayed(world.shakeTrauma, kShakeDecay, dt);
     world.flash = decayed(world.flash, kFlashDecay, dt);
 
-    const FrameKeys all = withPadKeys(keys, startMode, clock.pad);
+    const bool mouseMoved = clock.pad.mouseKnown && (keys.mouse.x != clock.pad.lastMouse.x ||
+                                                     keys.mouse.y != clock.pad.lastMouse.y);
+    FrameKeys all = withPadKeys(keys, startMode, clock.pad);
+    const TouchFrame touch = addTouchKeys(all, world, startMode, clock.touch);
+    world.device = deviceUsedLast(world.device, keys, mouseMoved, touch.landed);
     applyModeKeys(world, all);
 
     // The click that starts, restarts, pauses or resumes never also launches,
@@ -84,8 +107,11 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
     // to the mode it began in, so a carried press whose mode still holds has
     // seen no change at all.
     FrameResult result = {};
-    result.input = sampleInput(all);
+    result.input = sampleInput(all, clock.touch);
     result.input.mouse = aimPoint(world, all, clock.pad);
+    if (world.device == InputDevice::Touch) {
+        result.input.mouse = touchAimPoint(world, all, touch, clock.pad);
+    }
     if (world.mode != startMode) {
         result.input.launchPressed = false;
     }

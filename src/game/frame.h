@@ -6,6 +6,7 @@
 
 #include "game/input_frame.h"
 #include "game/pad_input.h"
+#include "game/touch_input.h"
 #include "game/world.h"
 
 // The keys, pointer and controller of one frame, as sampled from the devices.
@@ -24,6 +25,7 @@ struct FrameKeys {
     // A run under way pauses, as ESC pauses it; only ESC resumes it.
     bool suspend;
     PadKeys pad;        // the controller that plays, if one does
+    TouchKeys touch;    // the fingers on the screen
 };
 
 // State of the loop that is not game state.
@@ -32,6 +34,7 @@ struct FrameClock {
     bool pendingLaunch;   // a launch press that found no step to run in
     GameMode pendingMode; // the mode that press was made in
     PadMemory pad;
+    TouchMemory touch;
 };
 
 struct FrameResult {

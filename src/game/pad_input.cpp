@@ -115,6 +115,15 @@ FrameKeys withPadKeys(const FrameKeys& keys, GameMode mode, PadMemory& memory) {
     return all;
 }
 
+bool padActed(const PadKeys& pad) {
+    if (!pad.present) return false;
+    const Vector2 left = padMove(pad);
+    const Vector2 right = rightStick(pad);
+    return anyPressed(pad) || left.x != 0.0f || left.y != 0.0f || right.x != 0.0f ||
+           right.y != 0.0f || triggerHeld(pad.axis[GAMEPAD_AXIS_LEFT_TRIGGER], false) ||
+           triggerHeld(pad.axis[GAMEPAD_AXIS_RIGHT_TRIGGER], false);
+}
+
 Vector2 padMove(const PadKeys& pad) {
     if (!pad.present) return {0.0f, 0.0f};
     return stickWithDeadZone({pad.axis[GAMEPAD_AXIS_LEFT_X], pad.axis[GAMEPAD_AXIS_LEFT_Y]});

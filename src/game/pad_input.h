@@ -51,6 +51,10 @@ bool triggerHeld(float axis, bool wasHeld);
 // while the stick stays out), the mouse from the frame it moves.
 FrameKeys withPadKeys(const FrameKeys& keys, GameMode mode, PadMemory& memory);
 
+// Whether the player worked the controller this frame: a button pressed, a
+// stick out of its dead zone or a trigger pulled past its press point.
+bool padActed(const PadKeys& pad);
+
 // The left stick's walk, length at most 1.
 Vector2 padMove(const PadKeys& pad);
 

@@ -7,6 +7,7 @@
 #include "audio/cues.h"
 #include "render/draw_frame.h"
 #include "render/hud.h"
+#include "render/touch_draw.h"
 
 namespace {
 
@@ -77,6 +78,17 @@ PadKeys samplePad(int pad) {
     return keys;
 }
 
+// The fingers, as many as the mapping reads.
+TouchKeys sampleTouch() {
+    TouchKeys touch = {};
+    const int count = GetTouchPointCount();
+    for (int i = 0; i < count && touch.count < kTouchSlots; ++i) {
+        touch.points[touch.count++] = TouchPoint{GetTouchPointId(i), GetTouchPosition(i),
+                                                 IsTouchPointLifted(i)};
+    }
+    return touch;
+}
+
 }  // namespace
 
 bool openPlay(PlaySession& session) {
@@ -102,6 +114,8 @@ bool openPlay(PlaySession& session) {
     session.world = new World;
     initWorld(*session.world);
     session.world->audioReady = IsAudioDeviceReady();
+    // On a phone or a tablet the title names touch words before the first touch.
+    if (IsTouchScreenPrimary()) session.world->device = InputDevice::Touch;
     loadCues(*session.world);
 
     HideCursor();
@@ -126,6 +140,7 @@ bool playFrame(PlaySession& session) {
     session.playerPresent = present;
     session.pad = playingPad(session.pad);
     keys.pad = samplePad(session.pad);
+    keys.touch = sampleTouch();
     session.last = runFrame(world, session.clock, keys, GetFrameTime());
 
     // Nothing is drawn while nothing can be seen; EndDrawing then sleeps.
@@ -133,6 +148,7 @@ bool playFrame(PlaySession& session) {
     if (!IsWindowMinimized() && !IsWindowHidden()) {
         ClearBackground(kClearColor);
         drawFrame(world, session.last.alpha, session.last.input.mouse, session.last.input.focusHeld);
+        drawTouchControls(world, session.clock.touch);
     }
     EndDrawing();
     return true;

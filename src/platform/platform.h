@@ -10,8 +10,9 @@
 // triangle batch, render targets, read-back, presenting), shapes.cpp (geometry
 // of the shape calls), font_data.cpp / text.cpp (the built-in bitmap font),
 // image.cpp (images and export), audio_al.cpp (audio), input_state.cpp (the
-// keys and buttons as read). Each backend's window, input and timing live in
-// a subfolder of their own: sdl/ for the desktop, web/ for a browser page.
+// keys and buttons as read), touch_state.cpp (the fingers on the screen).
+// Each backend's window, input and timing live in a subfolder of their own:
+// sdl/ for the desktop, web/ for a browser page.
 #pragma once
 
 #include <cstdarg>
@@ -243,6 +244,20 @@ bool IsMouseButtonDown(int button);
 // In the pixels of the drawing size: the game point drawn under the pointer,
 // at any window size; over the bars it lies outside the drawing.
 Vector2 GetMousePosition();
+
+// Fingers on a touch screen, in the order they landed; none on the desktop.
+// Positions are game pixels, mapped as GetMousePosition maps the pointer.
+// A finger lifted since the last frame is still listed for that one frame,
+// where it left the glass, so a tap shorter than a frame is seen; a touch
+// the browser cancels (a palm, a system gesture) leaves the list unlifted.
+int GetTouchPointCount();
+int GetTouchPointId(int index);
+Vector2 GetTouchPosition(int index);
+// Not in raylib: whether this frame's touch point `index` was lifted.
+bool IsTouchPointLifted(int index);
+// Not in raylib: whether the screen's main pointer is a finger (a phone or a
+// tablet), so the game can name touch controls before the first touch.
+bool IsTouchScreenPrimary();
 
 // Controllers, 0 to 3, numbered in the order they were plugged in: a new one
 // takes the lowest free number. A number freed while one frame's input is read

@@ -25,9 +25,11 @@
 #include "platform/font_atlas.h"
 #include "platform/gl_api.h"
 #include "platform/input_state.h"
+#include "platform/touch_state.h"
 #include "platform/platform.h"
 #include "platform/web/gamepad_web.h"
 #include "platform/web/keys_web.h"
+#include "platform/web/touch_web.h"
 
 namespace {
 
@@ -116,6 +118,7 @@ void listen(bool on) {
     emscripten_set_focus_callback(page, nullptr, EM_TRUE, focus);
     emscripten_set_blur_callback(page, nullptr, EM_TRUE, focus);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on ? onVisibility : nullptr);
+    listenTouch(on);
 }
 
 // The canvas's size on the page and the drawing buffer that matches it at
@@ -274,10 +277,12 @@ bool IsWindowFocused() { return state.ready && state.focused && !state.blurredSi
 bool IsWindowMinimized() { return false; }
 bool IsWindowHidden() { return state.ready && (state.hidden || state.hidSinceFrame); }
 
-Vector2 GetMousePosition() {
+Vector2 GetMousePosition() { return gameFromCanvasPoint(state.mouse); }
+
+Vector2 gameFromCanvasPoint(Vector2 css) {
     PresentView view = {PixelSize{state.screenWidth, state.screenHeight}, state.cssSize,
                         state.drawableSize};
-    return gameFromWindowPoint(state.mouse, view);
+    return gameFromWindowPoint(css, view);
 }
 
 void ShowCursor() {
@@ -304,6 +309,7 @@ void EndDrawing() {
     state.frameTime = static_cast<float>((now - state.frameStartMs) / 1000.0);
     state.frameStartMs = now;
     inputClearPressed();
+    touchEndFrame();
     pollGamepads();
     state.blurredSinceFrame = false;
     state.hidSinceFrame = false;

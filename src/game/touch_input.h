@@ -1,0 +1,98 @@
+// The touch screen's share of a frame's input. Each finger takes one role
+// when it lands, by where it landed and what the game was doing, and keeps
+// it until it lifts: a floating stick for the thumb that lands on the left,
+// the aim point (and a launch) for a finger in the arena, a held focus
+// control, or one of the small buttons drawn while touch is in use. The roles
+// become the same keys, walk and aim point the keyboard and mouse give, so
+// the mode keys and the fixed step never know a finger acted. runFrame calls
+// these once per frame; what lasts between frames lives in TouchMemory.
+#pragma once
+
+#include "game/world.h"
+
+struct FrameKeys;  // frame.h: the keys of one frame, the fingers among them
+struct PadMemory;  // pad_input.h
+
+constexpr int kTouchSlots = 10;  // fingers read at once
+
+struct TouchPoint {
+    int id;
+    Vector2 pos;  // game pixels
+    bool lifted;  // lifted since the last frame; pos is where it left
+};
+
+// The fingers as sampled this frame, in the order they landed.
+struct TouchKeys {
+    int count;
+    TouchPoint points[kTouchSlots];
+};
+
+enum class TouchRole : unsigned char {
+    Ignored,  // a finger beyond the ones that play, or one landing on a paused arena
+    Start,    // a tap on the title or an end panel: starts a run
+    Stick,    // walks the body from where it landed
+    Aim,      // the aim point; landing with the Round housed launches it
+    Focus,    // held: focus time
+    Pause,    // the buttons
+    Resume,
+    Restart,
+    Shake,
+};
+
+struct Finger {
+    int id;
+    TouchRole role;
+    Vector2 anchor;  // the stick's centre, game pixels
+    Vector2 pos;
+};
+
+struct TouchMemory {
+    int count;
+    Finger fingers[kTouchSlots];  // on the glass, in landing order
+};
+
+// A button drawn, and answering, only while touch is in use.
+struct TouchButton {
+    TouchRole role;
+    GameMode mode;   // shown in this mode only
+    Rectangle area;  // game pixels
+    const char* label;
+};
+
+extern const TouchButton kTouchButtons[];
+extern const int kTouchButtonCount;
+
+constexpr float kStickReach = 90.0f;  // px of thumb travel to full speed
+constexpr float kStickZoneRight = 512.0f;  // px: a thumb landing left of this holds the stick
+
+// What the fingers did this frame.
+struct TouchFrame {
+    bool landed;  // a finger landed: touch is the device in use
+    bool aimed;   // an aim finger was on the glass, or left it, this frame
+};
+
+// The fingers' keys added to the keys: Start is ENTER, Pause and Resume are
+// ESC, Restart is R, Shake is F1, a held Focus finger is the right button, an
+// aim finger landing with the Round housed in play is the left click, and the
+// aim finger is the mouse. `mode` is the mode the frame began in.
+TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, TouchMemory& memory);
+
+// Where the aim point lies while touch is the device in use: the aim finger
+// (keys.mouse after addTouchKeys) while one is down; with none, as the
+// controller's resting stick leaves it: the Round flies straight on, the
+// housed body keeps its aim.
+Vector2 touchAimPoint(const World& world, const FrameKeys& keys, TouchFrame touch,
+                      PadMemory& pad);
+
+// The stick finger's walk, length at most 1; zero without one.
+Vector2 touchMove(const TouchMemory& memory);
+
+// The aim finger, if one is on the glass.
+const Finger* aimFinger(const TouchMemory& memory);
+// The stick finger, if one is on the glass.
+const Finger* stickFinger(const TouchMemory& memory);
+// Whether a finger holds focus.
+bool touchFocusHeld(const TouchMemory& memory);
+
+// The button under a point in this mode, or nullptr.
+const TouchButton* touchButtonAt(Vector2 p, GameMode mode);

@@ -1,0 +1,11 @@
+// The touch controls, drawn over the frame only while touch is the device in
+// use: the buttons of the mode, the floating stick under the left thumb and a
+// ring round the aim finger.
+#pragma once
+
+#include "game/touch_input.h"
+#include "game/world.h"
+
+// Who calls: the play loop, after drawFrame, with the fingers as this
+// frame's mapping left them.
+void drawTouchControls(const World& world, const TouchMemory& touch);
