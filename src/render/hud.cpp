@@ -4,6 +4,7 @@
 // the body that fired, not of the Round.
 #include "render/hud.h"
 
+#include "render/control_words.h"
 #include "render/hud_text.h"
 #include "render/layers.h"
 #include "render/palette.h"
@@ -70,8 +71,8 @@ void drawHud(const World& world) {
     drawStyled("HOST", kHostLabel, kQuietGrey);
     drawStyled(kWeapons[world.body.weapon].name, kWeaponName, col);
     drawStyled(chainText(world.chain), kChainCounter, world.chain > 1 ? kAmber : kQuietGrey);
-    drawStyled(flying ? "RMB  FOCUS TIME" : "LMB / SPACE  LAUNCH", kPrompt,
-               flying ? col : kQuietGrey);
+    const ControlWords& words = controlWords(world.device);
+    drawStyled(flying ? words.focusPrompt : words.launchPrompt, kPrompt, flying ? col : kQuietGrey);
     if (flying) {
         drawFlightBar(world, col);
         drawStyled(banksText(world.round.banks), kBanksLeft, col);

@@ -1,9 +1,11 @@
 // The veil and lines of the pause and end panels. The last line names what
-// works from here: on the end panels ENTER or a click starts a new run; on
-// the pause panel they do nothing, so it names ESC and R instead.
+// works from here on the device in use: on the end panels what starts a new
+// run; on the pause panel that does nothing, so it names resume and restart
+// instead (on a touch screen their buttons stand there).
 #include "render/hud.h"
 
 #include "render/centred_line.h"
+#include "render/control_words.h"
 #include "render/hud_text.h"
 #include "render/palette.h"
 
@@ -14,9 +16,6 @@ constexpr CentredLine kTitleLine = {248, 62, 4};
 constexpr CentredLine kSubtitleLine = {335, 20, 3};
 constexpr CentredLine kScoreLine = {390, 18, 2};
 constexpr CentredLine kKeysLine = {492, 17, 2};
-
-constexpr const char* kRunItBack = "PRESS ENTER OR CLICK TO RUN IT BACK";
-constexpr const char* kPauseKeys = "ESC  RESUME     R  RESTART";
 }  // namespace
 
 void drawPanel(const World& world, const char* title, const char* subtitle, Color titleColor) {
@@ -24,5 +23,7 @@ void drawPanel(const World& world, const char* title, const char* subtitle, Colo
     drawCentredLine(title, kTitleLine, titleColor);
     drawCentredLine(subtitle, kSubtitleLine, kCounterGrey);
     drawCentredLine(panelScoreText(world.score, world.bestChain), kScoreLine, kQuietGrey);
-    drawCentredLine(world.mode == GameMode::Paused ? kPauseKeys : kRunItBack, kKeysLine, kAmber);
+    const ControlWords& words = controlWords(world.device);
+    const char* keys = world.mode == GameMode::Paused ? words.pauseKeys : words.runItBack;
+    if (keys != nullptr) drawCentredLine(keys, kKeysLine, kAmber);
 }

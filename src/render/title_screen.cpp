@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "render/centred_line.h"
+#include "render/control_words.h"
 #include "render/hud.h"
 #include "render/layers.h"
 #include "render/palette.h"
@@ -16,21 +17,24 @@ constexpr float kOrbitFlatten = 0.38f;      // vertical squash
 constexpr Vector2 kOrbitCentre = {640.0f, 320.0f};
 constexpr float kOrbitAlpha = 0.65f;
 
+// Which line of the device's control words a title line shows, if any.
+enum class Words { None, Start, Controls };
+
 struct TitleLine {
-    const char* text;
+    const char* text;  // unless the line is one of the control words
+    Words words;
     CentredLine place;
     Color color;
     bool breathes;  // alpha swings with the clock
 };
 
 constexpr TitleLine kTitleLines[] = {
-    {"VARNEK", {196, 88, 5}, kInkWhite, false},
-    {"// ZOLT", {278, 88, 5}, kCyan, false},
-    {"ORVANTIS.", {395, 22, 5}, kCounterGrey, false},
-    {"FIRE  >  STEER  >  RICOCHET  >  POSSESS", {437, 16, 3}, kQuietGrey, false},
-    {"CLICK OR PRESS ENTER TO CHAMBER", {520, 18, 2}, kAmber, true},
-    {"WASD MOVE   //   MOUSE AIM   //   RMB FOCUS   //   F1 REDUCE SHAKE", {614, 14, 2},
-     {78, 96, 122, 255}, false},
+    {"VARNEK", Words::None, {196, 88, 5}, kInkWhite, false},
+    {"// ZOLT", Words::None, {278, 88, 5}, kCyan, false},
+    {"ORVANTIS.", Words::None, {395, 22, 5}, kCounterGrey, false},
+    {"FIRE  >  STEER  >  RICOCHET  >  POSSESS", Words::None, {437, 16, 3}, kQuietGrey, false},
+    {nullptr, Words::Start, {520, 18, 2}, kAmber, true},
+    {nullptr, Words::Controls, {614, 14, 2}, {78, 96, 122, 255}, false},
 };
 constexpr float kBreathRate = 4.0f;  // rad/s
 constexpr float kBreathMid = 0.55f, kBreathSwing = 0.45f;
@@ -52,8 +56,12 @@ void drawTitleScreen(const World& world) {
     drawBackdrop(world);
     drawOrbit(t);
     const float breath = kBreathMid + kBreathSwing * std::sin(kBreathRate * t);
+    const ControlWords& words = controlWords(world.device);
     for (const TitleLine& line : kTitleLines) {
         const Color color = line.breathes ? Fade(line.color, breath) : line.color;
-        drawCentredLine(line.text, line.place, color);
+        const char* text = line.words == Words::Start      ? words.startPrompt
+                           : line.words == Words::Controls ? words.controls
+                                                           : line.text;
+        drawCentredLine(text, line.place, color);
     }
 }

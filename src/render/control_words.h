@@ -1,0 +1,17 @@
+// The words the hints use for the controls, one set per device: the HUD's
+// prompt, the title's prompt and controls line, and the panels' key lines
+// all name the device the player used last (World::device).
+#pragma once
+
+#include "game/world.h"
+
+struct ControlWords {
+    const char* launchPrompt;  // HUD, the Round housed
+    const char* focusPrompt;   // HUD, the Round in flight
+    const char* startPrompt;   // title
+    const char* controls;      // title, the line of controls
+    const char* runItBack;     // end panels
+    const char* pauseKeys;     // pause panel; nullptr where buttons stand instead
+};
+
+const ControlWords& controlWords(InputDevice device);
