@@ -1,5 +1,6 @@
-// vz_make_icons DIR: the application icon at every size the desktop asks
-// for, drawn by the game's own renderer and written as DIR/varnek-zolt-<size>.png.
+// vz_make_icons DIR: the application icon at every size the desktop and the
+// browser page's manifest ask for, drawn by the game's own renderer and
+// written as DIR/varnek-zolt-<size>.png.
 //
 // The icon is the Round in flight on the dark arena: its trail sweeping in
 // from the lower left, the cyan tail, the white core with its glow and the
@@ -21,7 +22,7 @@
 #include "render/palette.h"
 
 namespace {
-constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};  // px
+constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};  // px; 192 and 512 for the page
 constexpr int kRenderSize = 1024;                         // px of the drawing each size is filtered from
 constexpr int kWindowSize = 64;                           // px; the hidden window only carries the context
 
