@@ -61,6 +61,9 @@ void batchFlush();
 
 // Texture for the following triangles; 0 selects the 1x1 white texture.
 void batchUseTexture(unsigned int textureId);
+// The same, the texture averaged over each pixel's square instead of
+// sampled: the bitmap font, and textures shown smaller than 1:1.
+void batchUseAveragedTexture(unsigned int textureId);
 // Appends one triangle; texture coordinates only matter for glyphs. One whose
 // three corners have alpha 0 changes no pixel and is dropped.
 void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);

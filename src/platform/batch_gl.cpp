@@ -72,6 +72,46 @@ void main() {
 }
 )";
 
+// Glyphs, and textures drawn smaller than 1:1: each pixel takes the average
+// of the texels its square covers, weighted by how much of each it covers,
+// the picture a full-size drawing box-filtered down would show. So strokes
+// of the bitmap font never drop out below full size, and above it every
+// stroke keeps the same weight, with soft edges where it falls between
+// pixels. Up to 4 x 4 texels: a pixel's square is at most 3 texels wide (the
+// game draws no text smaller than font size 10 below 0.3 of full size).
+const char* const kAveragedFragmentShader = R"(
+in vec2 vTexCoord;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec2 size = vec2(textureSize(uTexture, 0));
+    vec2 t = vTexCoord * size;
+    vec2 w = clamp(fwidth(t), vec2(1.0 / 64.0), vec2(3.0));
+    vec2 lo = t - 0.5 * w;
+    vec2 hi = t + 0.5 * w;
+    ivec2 first = ivec2(floor(lo));
+    ivec2 limit = ivec2(size) - 1;
+    vec4 sum = vec4(0.0);
+    for (int j = 0; j < 4; ++j) {
+        float y = float(first.y + j);
+        float wy = min(hi.y, y + 1.0) - max(lo.y, y);
+        if (wy <= 0.0) break;
+        for (int i = 0; i < 4; ++i) {
+            float x = float(first.x + i);
+            float wx = min(hi.x, x + 1.0) - max(lo.x, x);
+            if (wx <= 0.0) break;
+            ivec2 texel = clamp(ivec2(first.x + i, first.y + j), ivec2(0), limit);
+            vec4 c = texelFetch(uTexture, texel, 0);
+            sum += wx * wy * vec4(c.rgb * c.a, c.a);
+        }
+    }
+    sum /= w.x * w.y;
+    vec3 rgb = sum.a > 0.0 ? sum.rgb / sum.a : vec3(0.0);
+    fragColor = vec4(rgb, sum.a) * vColor;
+}
+)";
+
 // Shapes: the vertex colour alone. A software GL spends a quarter of a busy
 // frame sampling a white texture for them otherwise.
 const char* const kSolidFragmentShader = R"(
@@ -100,6 +140,9 @@ struct Batch {
     GLint transformLocation;
     GLuint solidProgram;         // for the white texture: no sampling
     GLint solidTransformLocation;
+    GLuint averagedProgram;      // glyphs, and textures drawn below 1:1
+    GLint averagedTransformLocation;
+    bool averaged;               // the pending triangles' texture is averaged
     GLuint vertexArray;
     GLuint vertexBuffer;
     GLuint whiteTexture;
@@ -258,6 +301,7 @@ void deleteGlObjects() {
     if (batch.vertexArray != 0) glDeleteVertexArrays(1, &batch.vertexArray);
     if (batch.program != 0) glDeleteProgram(batch.program);
     if (batch.solidProgram != 0) glDeleteProgram(batch.solidProgram);
+    if (batch.averagedProgram != 0) glDeleteProgram(batch.averagedProgram);
 }
 
 void resetBatchRecord() {
@@ -497,7 +541,8 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
 
     batch.program = linkProgram(kTexturedFragmentShader);
     batch.solidProgram = linkProgram(kSolidFragmentShader);
-    if (batch.program == 0 || batch.solidProgram == 0) {
+    batch.averagedProgram = linkProgram(kAveragedFragmentShader);
+    if (batch.program == 0 || batch.solidProgram == 0 || batch.averagedProgram == 0) {
         deleteGlObjects();
         resetBatchRecord();
         return false;
@@ -506,6 +551,9 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
     batch.solidTransformLocation = glGetUniformLocation(batch.solidProgram, "uTransform");
     glUseProgram(batch.program);
     glUniform1i(glGetUniformLocation(batch.program, "uTexture"), 0);
+    batch.averagedTransformLocation = glGetUniformLocation(batch.averagedProgram, "uTransform");
+    glUseProgram(batch.averagedProgram);
+    glUniform1i(glGetUniformLocation(batch.averagedProgram, "uTexture"), 0);
 
     glGenVertexArrays(1, &batch.vertexArray);
     glBindVertexArray(batch.vertexArray);
@@ -582,7 +630,8 @@ int batchSceneSamples() { return batch.sceneSamples; }
 void batchFlush() {
     if (!batch.ready || batch.count == 0) return;
     bool solid = batch.texture == batch.whiteTexture;
-    glUseProgram(solid ? batch.solidProgram : batch.program);
+    GLuint program = solid ? batch.solidProgram : batch.averaged ? batch.averagedProgram : batch.program;
+    glUseProgram(program);
     glBindVertexArray(batch.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, batch.vertexBuffer);
     // A fresh store of just the vertices in use: the driver need not wait for
@@ -590,7 +639,9 @@ void batchFlush() {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(batch.count) * static_cast<GLsizeiptr>(sizeof(BatchVertex)),
                  batch.vertices, GL_STREAM_DRAW);
-    uploadTransform(solid ? batch.solidTransformLocation : batch.transformLocation);
+    uploadTransform(solid            ? batch.solidTransformLocation
+                    : batch.averaged ? batch.averagedTransformLocation
+                                     : batch.transformLocation);
     if (!solid) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batch.texture);
@@ -601,9 +652,21 @@ void batchFlush() {
 
 void batchUseTexture(unsigned int textureId) {
     GLuint wanted = textureId != 0 ? textureId : batch.whiteTexture;
-    if (wanted == batch.texture) return;
+    if (wanted == batch.texture && !batch.averaged) return;
     batchFlush();
     batch.texture = wanted;
+    batch.averaged = false;
+}
+
+void batchUseAveragedTexture(unsigned int textureId) {
+    if (textureId == 0) {
+        batchUseTexture(0);
+        return;
+    }
+    if (textureId == batch.texture && batch.averaged) return;
+    batchFlush();
+    batch.texture = textureId;
+    batch.averaged = true;
 }
 
 void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
@@ -910,7 +973,12 @@ void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color
     float y0 = position.y;
     float x1 = position.x + w;
     float y1 = position.y + h;
-    batchUseTexture(texture.id);
+    // Shown smaller than its texels, a texture is averaged, not sampled.
+    if (batchUnitsPerPixel() > 1.0f) {
+        batchUseAveragedTexture(texture.id);
+    } else {
+        batchUseTexture(texture.id);
+    }
     BatchVertex tl = {x0, y0, u0, v0, tint};
     BatchVertex tr = {x1, y0, u1, v0, tint};
     BatchVertex br = {x1, y1, u1, v1, tint};

@@ -51,8 +51,7 @@ Vector2 windowFromGamePoint(Vector2 g, const PresentView& view) {
 }
 
 PixelSize sceneSizeFor(PixelSize game, const PresentRect& picture, PixelSize limit) {
-    bool shrunk = picture.width < game.width || picture.height < game.height;
-    PixelSize want = shrunk ? game : PixelSize{picture.width, picture.height};
+    PixelSize want = {picture.width, picture.height};
     if (want.width <= limit.width && want.height <= limit.height) return want;
     PresentRect capped = fitPresentRect(game.width, game.height, limit.width, limit.height);
     return PixelSize{capped.width, capped.height};

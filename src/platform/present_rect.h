@@ -45,14 +45,14 @@ Vector2 gameFromWindowPoint(Vector2 p, const PresentView& view);
 // The window point where game point g is shown; the inverse of the above.
 Vector2 windowFromGamePoint(Vector2 g, const PresentView& view);
 
-// The size of the buffer the frame is drawn into for a picture rectangle.
-// A picture at least as large as the drawing: its own size, so shapes and
+// The size of the buffer the frame is drawn into for a picture rectangle:
+// the picture's own size, larger or smaller than the drawing, so shapes and
 // text are rasterised at the pixels they are shown at and presenting is a 1:1
-// copy. A smaller one: the drawing size, shrunk smoothly when presented,
-// because the bitmap font's texels are sampled one per pixel and drawing
-// below one pixel per texel would drop whole strokes of small text. Either
-// way no more than limit; past it the largest buffer of the game's shape
-// within limit, and presenting scales it up.
+// copy (the frame then goes straight onto the window). Below full size no
+// stroke is lost: text and textures are averaged over each pixel's square,
+// and shapes thinner than a pixel keep their weight. No more than limit;
+// past it the largest buffer of the game's shape within limit, and
+// presenting scales it up.
 PixelSize sceneSizeFor(PixelSize game, const PresentRect& picture, PixelSize limit);
 
 // Whether a scene of this size is shown on this rectangle at a whole-number

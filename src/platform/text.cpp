@@ -7,6 +7,11 @@
 // the glyph's ink width plus one blank column, and covers s * its ink width.
 // The measured width ends exactly where the last glyph's ink ends, so a text
 // centred by its measure is centred on its ink.
+//
+// Glyphs are averaged over each pixel's square (batchUseAveragedTexture), so
+// text drawn at any scale looks like the full-size text box-filtered to it.
+// Each glyph's quad reaches half a pixel beyond its ink, into the blank
+// texels round it, so the pixels its edges only partly cover are drawn too.
 #include "platform/batch.h"
 #include "platform/font_atlas.h"
 #include "platform/font_data.h"
@@ -15,13 +20,17 @@
 namespace {
 
 constexpr int kCellInkWidth = 8;  // a glyph row is 8 bits wide
-constexpr int kCellPad = 1;       // blank texels round each glyph, so sampling never bleeds
+constexpr int kCellPad = 2;       // blank texels round each glyph, so averaging never bleeds
 constexpr int kCellWidth = kCellInkWidth + 2 * kCellPad;
 constexpr int kCellHeight = kFontBaseSize + 2 * kCellPad;
 constexpr int kAtlasColumns = 16;
 constexpr int kAtlasRows = (kFontGlyphCount + kAtlasColumns - 1) / kAtlasColumns;
 constexpr int kAtlasWidth = kAtlasColumns * kCellWidth;
 constexpr int kAtlasHeight = kAtlasRows * kCellHeight;
+// The most a quad reaches past its ink, in texels. A pixel there averages up
+// to this much further out again: 3 texels, short of the 4 blank ones that
+// part two glyphs' ink in the atlas.
+constexpr float kMaxReachTexels = 1.5f;
 
 struct DefaultFont {
     bool laidOut;
@@ -137,20 +146,25 @@ void DrawTextEx(Font f, const char* text, Vector2 position, float fontSize, floa
     float top = position.y;
     float texelU = 1.0f / static_cast<float>(f.texture.width);
     float texelV = 1.0f / static_cast<float>(f.texture.height);
-    batchUseTexture(f.texture.id);
+    batchUseAveragedTexture(f.texture.id);
+    // Half a pixel, in drawing units and in texels at this scale.
+    float reachTexels = 0.5f * batchUnitsPerPixel() / scale;
+    if (reachTexels > kMaxReachTexels) reachTexels = kMaxReachTexels;
+    float reach = reachTexels * scale;
     layOutLine(f, text, fontSize, spacing, [&](int index, float left, float right) {
         const Rectangle& r = f.recs[index];
-        float u0 = r.x * texelU;
-        float u1 = (r.x + r.width) * texelU;
-        float v0 = r.y * texelV;
-        float v1 = (r.y + r.height) * texelV;
-        float x0 = position.x + left;
-        float x1 = position.x + right;
-        float bottom = top + scale * r.height;
-        BatchVertex tl = {x0, top, u0, v0, tint};
-        BatchVertex tr = {x1, top, u1, v0, tint};
-        BatchVertex br = {x1, bottom, u1, v1, tint};
-        BatchVertex bl = {x0, bottom, u0, v1, tint};
+        float u0 = (r.x - reachTexels) * texelU;
+        float u1 = (r.x + r.width + reachTexels) * texelU;
+        float v0 = (r.y - reachTexels) * texelV;
+        float v1 = (r.y + r.height + reachTexels) * texelV;
+        float x0 = position.x + left - reach;
+        float x1 = position.x + right + reach;
+        float y0 = top - reach;
+        float y1 = top + scale * r.height + reach;
+        BatchVertex tl = {x0, y0, u0, v0, tint};
+        BatchVertex tr = {x1, y0, u1, v0, tint};
+        BatchVertex br = {x1, y1, u1, v1, tint};
+        BatchVertex bl = {x0, y1, u0, v1, tint};
         batchTriangle(tl, tr, br);
         batchTriangle(tl, br, bl);
     });

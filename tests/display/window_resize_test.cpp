@@ -69,10 +69,9 @@ void expectPictureInBars(const std::string& name) {
     const PresentRect r = fitPresentRect(kGame.width, kGame.height, sizes.drawable.width,
                                          sizes.drawable.height);
     const PixelSize scene = testingSceneBufferSize();
-    const bool shrunk = r.width < kGame.width;
-    EXPECT_EQ(scene.width, shrunk ? kGame.width : r.width)
-        << name << ": the frame is drawn at the picture's size, or the drawing's if larger";
-    EXPECT_EQ(scene.height, shrunk ? kGame.height : r.height) << name;
+    EXPECT_EQ(scene.width, r.width)
+        << name << ": the frame is drawn at the picture's size, smaller or larger";
+    EXPECT_EQ(scene.height, r.height) << name;
     Presented frame;
     ASSERT_NE(frame.image.data, nullptr) << name;
     ASSERT_EQ(frame.image.width, sizes.drawable.width) << name;

@@ -104,7 +104,10 @@ TEST_F(TextTest, InkStaysInsideTheMeasureAndSpansItExactly) {
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
-                tinted = tinted && px.r == tint.r && px.g == tint.g && px.b == tint.b;
+                // Averaged glyphs shade edge pixels, always as the tint over black.
+                const float k = px.r / float(tint.r);
+                tinted = tinted && std::fabs(px.g - k * tint.g) <= 2.0f &&
+                         std::fabs(px.b - k * tint.b) <= 2.0f;
             }
         }
         ASSERT_GE(right, 0) << c.text << " drew nothing";
@@ -112,7 +115,7 @@ TEST_F(TextTest, InkStaysInsideTheMeasureAndSpansItExactly) {
         EXPECT_LT(right, static_cast<int>(std::ceil(c.x + width))) << c.text;
         EXPECT_GE(top, static_cast<int>(std::floor(c.y))) << c.text;
         EXPECT_LT(bottom, static_cast<int>(std::ceil(c.y + c.fontSize))) << c.text;
-        EXPECT_TRUE(tinted) << c.text << ": glyphs are sampled without smoothing";
+        EXPECT_TRUE(tinted) << c.text << ": a pixel's colour is the tint, in some share";
         if (c.exact) {
             EXPECT_EQ(left, static_cast<int>(c.x)) << c.text;
             EXPECT_EQ(right + 1 - left, static_cast<int>(width)) << c.text;
