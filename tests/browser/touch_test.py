@@ -13,6 +13,9 @@ import sys
 import time
 import unittest
 
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
 import page
 
 PHONE = (844, 390, 3.0)          # CSS pixels and devicePixelRatio, landscape
@@ -342,13 +345,81 @@ class TouchTest(unittest.TestCase):
         self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'a run to start offline')
 
 
+def area_average(full, scale, x, y):
+    """The full-size picture's RGB averaged over the square that pixel (x, y)
+    of a picture drawn at `scale` covers."""
+    x0, y0, x1, y1 = x / scale, y / scale, (x + 1) / scale, (y + 1) / scale
+    total = [0.0, 0.0, 0.0]
+    for fy in range(int(y0), min(full.height, int(math.ceil(y1)))):
+        wy = min(y1, fy + 1) - max(y0, fy)
+        for fx in range(int(x0), min(full.width, int(math.ceil(x1)))):
+            w = wy * (min(x1, fx + 1) - max(x0, fx))
+            p = full.pixel(fx, fy)
+            for c in range(3):
+                total[c] += w * p[c]
+    area = (x1 - x0) * (y1 - y0)
+    return [t / area for t in total]
+
+
+class LegibilityTest(unittest.TestCase):
+    """The pause panel (a still picture) drawn at fractional sizes of the page
+    against the full-size picture averaged down (or up) to the same size."""
+
+    # Rows of the 1280 x 720 picture holding the panel's smallest text: the
+    # score and best chain line, and the keys line.
+    ROWS = [(386, 412), (488, 512)]
+
+    def setUp(self):
+        self.server = page.StaticServer(page.build_web_dir())
+        self.b = page.Browser()
+
+    def tearDown(self):
+        self.b.quit()
+        self.server.stop()
+
+    def test_text_drawn_smaller_or_larger_is_the_full_picture_averaged(self):
+        self.b.viewport(1280, 720)
+        self.b.open(self.server.url)
+        self.b.js('document.getElementById("canvas").focus()')
+        ActionChains(self.b.driver).send_keys(Keys.RETURN).perform()
+        self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the run')
+        ActionChains(self.b.driver).send_keys(Keys.ESCAPE).perform()
+        self.b.wait_for_state(lambda s: s['mode'] == PAUSED, 'the pause panel')
+        self.b.frames(3)
+        full = self.b.screenshot()
+        # (page width in CSS pixels at devicePixelRatio 1; 16:9, so the picture fills it)
+        for width in (512, 704, 896, 1600):
+            with self.subTest(width=width):
+                scale = width / 1280.0
+                self.b.viewport(width, width * 9 // 16)
+                self.b.frames(4)
+                shot = self.b.screenshot()
+                worst_line, ink, want_ink = 0.0, 0.0, 0.0
+                for top, bottom in self.ROWS:
+                    diff, count = 0.0, 0
+                    for y in range(int(top * scale), int(bottom * scale)):
+                        for x in range(int(300 * scale), int(980 * scale)):
+                            want = area_average(full, scale, x, y)
+                            got = shot.pixel(x, y)
+                            diff += sum(abs(g - w) for g, w in zip(got, want)) / 3.0
+                            ink += sum(got)
+                            want_ink += sum(want)
+                            count += 1
+                    worst_line = max(worst_line, diff / count)
+                self.assertLess(worst_line, 6.0, 'text strays from the averaged full picture')
+                self.assertAlmostEqual(ink / want_ink, 1.0, delta=0.05,
+                                       msg='the text lost or gained weight')
+
+
 class Summary(unittest.TextTestResult):
     pass
 
 
 def main():
     runner = unittest.TextTestRunner(verbosity=2, resultclass=Summary)
-    result = runner.run(unittest.defaultTestLoader.loadTestsFromTestCase(TouchTest))
+    loader = unittest.defaultTestLoader
+    result = runner.run(unittest.TestSuite([loader.loadTestsFromTestCase(TouchTest),
+                                            loader.loadTestsFromTestCase(LegibilityTest)]))
     failed = len(result.failures) + len(result.errors)
     print('touch: %d passed, %d failed' % (result.testsRun - failed, failed))
     return 0 if failed == 0 and result.testsRun > 0 else 1
