@@ -70,6 +70,14 @@ def chosen(arguments):
     return names
 
 
+def case_name(test):
+    """A case (or sub-case) by its method's name and parameters alone."""
+    case = getattr(test, 'test_case', test)
+    prefix = '%s.%s.' % (type(case).__module__, type(case).__qualname__)
+    name = test.id()
+    return name[len(prefix):] if name.startswith(prefix) else name
+
+
 def main(case_classes, arguments=None):
     """Runs every class's cases in each chosen engine, prints what each
     engine passed, failed and could not do; 0 when nothing failed."""
@@ -86,6 +94,6 @@ def main(case_classes, arguments=None):
         failed_any = failed_any or failed > 0 or result.testsRun == 0
         lines.append('browser %s: %d cases, %d failed, %d it cannot do' %
                      (name, result.testsRun, failed, len(result.skipped)))
-        lines += ['  cannot: %s: %s' % (test, reason) for test, reason in result.skipped]
+        lines += ['  cannot: %s: %s' % (case_name(test), reason) for test, reason in result.skipped]
     print('\n'.join(lines))
     return 1 if failed_any else 0

@@ -37,11 +37,13 @@ CHROMIUM_FLAGS = [
 class StaticServer:
     """static_server.py on 127.0.0.1, serving one folder."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, store=True):
+        """store=False: the browser is told to keep nothing it loads."""
         here = os.path.dirname(os.path.abspath(__file__))
         self.process = subprocess.Popen(
-            [sys.executable, os.path.join(here, 'static_server.py'), folder],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            [sys.executable, os.path.join(here, 'static_server.py'), folder] +
+            ([] if store else ['--no-store']),
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         line = self.process.stdout.readline().strip()
         if not line.isdigit():
             self.stop()
@@ -66,6 +68,7 @@ class StaticServer:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        self.process.stdin.close()
         self.process.stdout.close()
 
 

@@ -6,6 +6,7 @@ Run with Debian's python (it has selenium), on an X server of its own:
     scripts/with_xvfb.sh /usr/bin/python3 tests/browser/page_test.py [ENGINE...]
 """
 import sys
+import time
 
 from selenium.webdriver.common.keys import Keys
 
@@ -138,7 +139,11 @@ class PageCases(engines.EngineCase):
         shot = self.b.screenshot()
         rect = page.fit(page.GAME_SIZE, (shot.width, shot.height))
         self.assertGreater(page.count(shot, page.page_box(rect, TITLE_ZOLT), cyan), 400)
-        self.assertGreater(page.count(shot, page.page_box(rect, TITLE_PROMPT), amber), 100)
+        # The prompt breathes, faint for part of each breath: look again until it is bright.
+        deadline = time.monotonic() + 20.0
+        while page.count(shot, page.page_box(rect, TITLE_PROMPT), amber) <= 100:
+            self.assertLess(time.monotonic(), deadline, 'no amber prompt')
+            shot = self.b.screenshot()
         self.assertEqual(self.errors(), [])
 
     def test_a_click_starts_a_run_and_sound_with_it(self):
@@ -178,15 +183,20 @@ class PageCases(engines.EngineCase):
         target = (body[0] + 500, body[1] - 120)
         self.click_game_point(*target)
         first = self.b.wait_for_state(lambda s: s['inFlight'], 'the launch')['round']
-        self.b.frames(4)
-        later = self.b.state()
+
+        def distance(s):
+            return ((s['round'][0] - first[0]) ** 2 + (s['round'][1] - first[1]) ** 2) ** 0.5
+        # Its first stretch of flight, before a wall or a Host can turn it: a
+        # slow browser's frames each move it far.
+        later = self.b.wait_for_state(lambda s: not s['inFlight'] or distance(s) > 10.0,
+                                      'the Round to move')
         self.assertTrue(later['inFlight'])
         moved = (later['round'][0] - first[0], later['round'][1] - first[1])
         aim = (target[0] - body[0], target[1] - body[1])
-        length = (moved[0] ** 2 + moved[1] ** 2) ** 0.5
-        self.assertGreater(length, 10.0, 'the Round did not move')
+        length = distance(later)
         cosine = (moved[0] * aim[0] + moved[1] * aim[1]) / (length * (aim[0] ** 2 + aim[1] ** 2) ** 0.5)
-        self.assertGreater(cosine, 0.9, 'the Round flies away from the pointer')
+        self.assertGreater(cosine, 0.9, 'the Round flies away from the pointer: from %s to %s'
+                           % (first, later['round']))
 
     def test_escape_shows_the_pause_panel_and_resumes(self):
         self.b.open(self.server.url)

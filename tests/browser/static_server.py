@@ -4,13 +4,17 @@
 ahead of its own. That is how a test prepares a page in a browser whose
 driver cannot run a script before the page's own (WebKitGTK's).
 
-    /usr/bin/python3 static_server.py FOLDER
+    /usr/bin/python3 static_server.py FOLDER [--no-store]
 
-prints the port it listens on, then serves until it is stopped.
+prints the port it listens on, then serves until it is stopped or its
+standard input closes (the test that started it has gone, however). With
+--no-store every answer tells the browser not to keep it, so each load
+downloads the page anew (the benchmarks' loads).
 """
 import http.server
 import os
 import sys
+import threading
 import urllib.parse
 
 BEFORE = 'vz-before'
@@ -26,6 +30,13 @@ def with_scripts_first(html, scripts):
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    store = True
+
+    def end_headers(self):
+        if not self.store:
+            self.send_header('Cache-Control', 'no-store')
+        super().end_headers()
+
     def do_GET(self):
         parts = urllib.parse.urlsplit(self.path)
         scripts = urllib.parse.parse_qs(parts.query).get(BEFORE)
@@ -39,7 +50,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_response(200)
         self.send_header('Content-Type', 'text/html; charset=utf-8')
         self.send_header('Content-Length', str(len(body)))
-        self.send_header('Cache-Control', 'no-store')
         self.end_headers()
         self.wfile.write(body)
 
@@ -49,7 +59,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 def main():
     folder = sys.argv[1]
+    Handler.store = '--no-store' not in sys.argv[2:]
     handler = lambda *args: Handler(*args, directory=folder)  # noqa: E731
+    threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
     with http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler) as server:
         print(server.server_address[1], flush=True)
         server.serve_forever()
