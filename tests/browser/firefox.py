@@ -7,13 +7,13 @@ of DISPLAY (the test script's own Xvfb), with Mesa's software WebGL 2
 forced on.
 """
 import base64
+import json
 import os
 import re
 import shutil
 import subprocess
 import tempfile
 import threading
-import time
 
 import bidi
 import page
@@ -40,16 +40,9 @@ PREFERENCES = {
 
 
 def user_js(preferences):
-    return ''.join('user_pref(%s, %s);\n' % (json_text(k), json_text(v))
+    """A profile's user.js: JSON's literals are the preference file's too."""
+    return ''.join('user_pref(%s, %s);\n' % (json.dumps(k), json.dumps(v))
                    for k, v in preferences.items())
-
-
-def json_text(value):
-    if isinstance(value, bool):
-        return 'true' if value else 'false'
-    if isinstance(value, str):
-        return '"%s"' % value.replace('\\', '\\\\').replace('"', '\\"')
-    return str(value)
 
 
 def take_focus(pid):
@@ -117,8 +110,8 @@ class Firefox(Engine):
         return address[0]
 
     def _on_event(self, method, params):
-        if method == 'log.entryAdded' and params.get('level') == 'error' and \
-                params.get('source', {}).get('context') == self.context:
+        # Pages only: the tab of the game and the blank ones a test opens over it.
+        if method == 'log.entryAdded' and params.get('level') == 'error':
             self._errors.append(params.get('text'))
 
     def quit(self):
@@ -145,10 +138,10 @@ class Firefox(Engine):
         self.command('browsingContext.navigate', {'context': self.context, 'url': url,
                                                   'wait': 'complete'})
 
-    def _call(self, script, args, await_promise, context=None):
+    def _call(self, script, args, await_promise):
         result = self.command('script.callFunction', {
             'functionDeclaration': 'function () {' + script + '\n}',
-            'target': {'context': context or self.context},
+            'target': {'context': self.context},
             'arguments': [bidi.local_value(a) for a in args],
             'awaitPromise': await_promise,
             'resultOwnership': 'none',
@@ -163,9 +156,6 @@ class Firefox(Engine):
 
     def js_promise(self, script, *args):
         return self._call(script, args, True)
-
-    def js_in(self, context, script, *args):
-        return self._call(script, args, False, context)
 
     def perform(self, sources):
         self.command('input.performActions', {'context': self.context, 'actions': sources})
@@ -186,15 +176,14 @@ class Firefox(Engine):
         return list(self._errors)
 
     def step_away(self, kind):
-        other = self.command('browsingContext.create', {'type': kind, 'background': False})
+        game = self.context
+        self.context = self.command('browsingContext.create',
+                                    {'type': kind, 'background': False})['context']
         try:
-            deadline = time.monotonic() + 20.0
-            while not self.js_in(other['context'], page.IN_FRONT[kind]):
-                if time.monotonic() > deadline:
-                    raise AssertionError('timed out waiting for the new %s to come to the front' % kind)
-                time.sleep(0.02)
+            self.wait_for(page.IN_FRONT[kind], 'the new %s to come to the front' % kind, timeout=20)
         finally:
-            self.command('browsingContext.close', {'context': other['context']})
+            self.command('browsingContext.close', {'context': self.context})
+            self.context = game
             self.command('browsingContext.activate', {'context': self.context})
 
     def screenshot(self):

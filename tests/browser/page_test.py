@@ -146,6 +146,17 @@ class PageCases(engines.EngineCase):
             shot = self.b.screenshot()
         self.assertEqual(self.errors(), [])
 
+    def test_the_error_check_sees_what_the_page_reports(self):
+        # Without this, "no errors" above could be an engine's deaf ear.
+        self.b.open(self.server.url)
+        self.b.js('console.error("vz logged"); setTimeout(function () { throw new Error("vz thrown"); });')
+        deadline = time.monotonic() + 10.0
+        seen = []
+        while not (any('vz logged' in e for e in seen) and any('vz thrown' in e for e in seen)):
+            self.assertLess(time.monotonic(), deadline, 'errors seen: %s' % seen)
+            self.b.frames(1)
+            seen += self.errors()
+
     def test_a_click_starts_a_run_and_sound_with_it(self):
         script = self.b.before_each_page(SUSPENDED_AUDIO)
         try:
