@@ -10,6 +10,7 @@ import time
 
 from selenium.webdriver.common.keys import Keys
 
+import engine
 import engines
 import page
 
@@ -117,11 +118,13 @@ class PageCases(engines.EngineCase):
     def errors(self):
         return self.b.errors()
 
-    def click_game_point(self, x, y, button='left'):
-        """Moves the pointer onto game point (x, y) of the picture and clicks."""
+    def click_game_point(self, x, y, button='left', pointer=engine.MOUSE):
+        """Moves the pointer onto game point (x, y) of the picture and clicks
+        (or, with a touch pointer, taps there)."""
         size = self.b.js('return [innerWidth, innerHeight]')
         rx, ry, rw, rh = page.fit(page.GAME_SIZE, size)
-        self.b.click(rx + x * rw / page.GAME_SIZE[0], ry + y * rh / page.GAME_SIZE[1], button)
+        self.b.click(rx + x * rw / page.GAME_SIZE[0], ry + y * rh / page.GAME_SIZE[1], button,
+                     pointer)
 
     def start_run(self):
         self.click_game_point(640, 500)
@@ -185,6 +188,15 @@ class PageCases(engines.EngineCase):
             self.assertEqual(self.errors(), [])
         finally:
             self.b.forget_script(script)
+
+    def test_a_tap_starts_a_run(self):
+        self.b.open(self.server.url)
+        self.b.js('window.vzPointers = [];'
+                  'addEventListener("pointerdown", function (e) { vzPointers.push(e.pointerType); });')
+        self.click_game_point(640, 500, pointer=engine.TOUCH)
+        state = self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the tap to start a run')
+        self.assertEqual((state['chamber'], state['integrity']), (1, 3))
+        self.assertEqual(self.b.js('return vzPointers'), ['touch'], 'the tap came as no finger')
 
     def test_a_launch_sends_the_round_toward_the_pointer(self):
         self.b.open(self.server.url)
