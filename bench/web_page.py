@@ -1,10 +1,14 @@
-"""Figures of the browser build: what a player downloads (raw and gzipped)
-and the time from navigation to the game's first frame in headless Chromium.
+"""Figures of the browser build: what a player downloads (raw and gzipped),
+and in each browser engine the time from navigation to the game's first
+frame and the frames per second of the page, on the title screen and in
+chamber 1.
 
-    scripts/web.sh --build-only && /usr/bin/python3 bench/web_page.py [LOADS]
+    scripts/web.sh --build-only && scripts/with_xvfb.sh /usr/bin/python3 bench/web_page.py [LOADS] [ENGINE...]
 
-Each load uses a fresh page of one browser, so the HTTP cache is disabled to
-count the download every time; the wasm is compiled anew on each load.
+Chromium runs headless (SwiftShader's software WebGL 2), Firefox and WebKit
+in windows on the X server (Mesa's llvmpipe). Each load uses a fresh page
+of one browser, and the server tells the browser to keep nothing, so every
+load downloads the page and compiles the wasm anew.
 """
 import gzip
 import os
@@ -12,9 +16,32 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'browser'))
+import engines  # noqa: E402
 import page  # noqa: E402
 
 PAGE_FILES = ['index.html', 'varnek-zolt.js', 'varnek-zolt.wasm']
+RATE_SECONDS = 5.0
+PLAYING = 1
+
+# Frames per second of the page over a while, and its longest frame (ms).
+FRAME_RATE = '''
+var seconds = arguments[0];
+return new Promise(function (done) {
+  var frames = 0, start = null, last = null, worst = 0;
+  function tick(now) {
+    if (start === null) {
+      start = now;
+    } else {
+      frames++;
+      worst = Math.max(worst, now - last);
+    }
+    last = now;
+    if (now - start >= seconds * 1000) done([frames * 1000 / (now - start), worst]);
+    else requestAnimationFrame(tick);
+  }
+  requestAnimationFrame(tick);
+});
+'''
 
 
 def sizes(folder):
@@ -29,30 +56,43 @@ def sizes(folder):
           ('download', raw, raw / 1024, zipped, zipped / 1024))
 
 
-def first_frames(folder, loads):
-    server = page.StaticServer(folder)
-    browser = page.Browser()
+def engine_figures(name, url, loads):
+    """(first frame times in ms, (fps, worst frame ms) on the title screen,
+    the same in chamber 1) of one engine."""
+    browser = engines.ENGINES[name]()
     try:
-        browser.viewport(1280, 720)
-        browser.cdp('Network.enable')
-        browser.cdp('Network.setCacheDisabled', {'cacheDisabled': True})
+        browser.viewport(*page.GAME_SIZE)
         times = []
         for _ in range(loads):
-            browser.open(server.url)
+            browser.open(url)
             times.append(browser.js('return Module.firstFrameAt'))
-        return times
+        title = browser.js_promise(FRAME_RATE, RATE_SECONDS)
+        # The page is the picture's size: game and page points are the same.
+        browser.click(640, 500)
+        browser.wait_for_state(lambda s: s['mode'] == PLAYING, 'the run to start')
+        chamber = browser.js_promise(FRAME_RATE, RATE_SECONDS)
+        return times, title, chamber
     finally:
         browser.quit()
-        server.stop()
 
 
 def main():
-    loads = int(sys.argv[1]) if len(sys.argv) > 1 else 10
+    arguments = sys.argv[1:]
+    loads = int(arguments.pop(0)) if arguments and arguments[0].isdigit() else 10
+    names = engines.chosen(arguments)
     folder = page.build_web_dir()
     sizes(folder)
-    times = first_frames(folder, loads)
-    print('navigation to first frame over %d loads: median %.0f ms, min %.0f ms, max %.0f ms' %
-          (loads, statistics.median(times), min(times), max(times)))
+    server = page.StaticServer(folder, store=False)
+    try:
+        for name in names:
+            times, title, chamber = engine_figures(name, server.url, loads)
+            print('%s: navigation to first frame over %d loads: median %.0f ms, min %.0f ms, '
+                  'max %.0f ms; title %.1f fps (worst frame %.0f ms), chamber 1 %.1f fps '
+                  '(worst frame %.0f ms)' %
+                  (name, loads, statistics.median(times), min(times), max(times),
+                   title[0], title[1], chamber[0], chamber[1]), flush=True)
+    finally:
+        server.stop()
 
 
 if __name__ == '__main__':

@@ -23,7 +23,11 @@ x_test_packages=(xvfb xauth xdotool)
 package_packages=(dpkg-dev file)
 # Emscripten's JS optimiser needs Debian's acorn.
 web_packages=(emscripten node-acorn libstb-dev cmake make python3)
-browser_test_packages=(chromium chromium-driver python3-selenium)
+# The browser tests' engines: Chromium through chromedriver; Firefox over
+# WebDriver BiDi (a client of our own on python3-websockets); WebKitGTK's
+# MiniBrowser through WebKitWebDriver.
+browser_test_packages=(chromium chromium-driver python3-selenium
+  firefox-esr python3-websockets webkit2gtk-driver)
 
 case "${1:-play}" in
   test) wanted=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${x_test_packages[@]}" "${web_packages[@]}" "${browser_test_packages[@]}") ;;

@@ -2,10 +2,10 @@
 # Builds everything (installing what it needs) and runs every test: first the
 # normal build, then the Debian package and its checks, then the same suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer; the browser build is
-# tested in headless Chromium in between. Headless: no display or sound card
-# is needed. What only a real X server shows (the game's own loop, a capture,
-# its last word when the display goes) runs on an Xvfb started and stopped
-# here, after each suite.
+# tested in Chromium, Firefox and WebKit in between. Headless: no display or
+# sound card is needed. What only a real X server shows (the game's own loop, a
+# capture, its last word when the display goes, the browsers that need a
+# window) runs on an Xvfb started and stopped here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -27,12 +27,13 @@ echo "== package (Release build, Debian package, its checks)"
 cmake -DPACKAGE_DIR="$root/build-package" -DSOURCE_DIR="$root/tests" \
       -DWORK_DIR="$root/build-package/check" -P "$root/tests/package/deb_checks.cmake"
 
-# The browser build, played in headless Chromium. Debian's own python3 has
-# selenium; another python3 earlier on the PATH may not.
+# The browser build, played in Chromium (headless), Firefox and WebKit (in
+# windows on an Xvfb of their own). Debian's own python3 has selenium;
+# another python3 earlier on the PATH may not.
 echo "== browser build"
 "$root/scripts/web.sh" --build-only
 echo "== browser tests"
-/usr/bin/python3 "$root/tests/browser/page_test.py"
+"$root/scripts/with_xvfb.sh" /usr/bin/python3 "$root/tests/browser/page_test.py"
 /usr/bin/python3 "$root/tests/browser/touch_test.py"
 
 if [ "${VZ_SKIP_SANITIZERS:-0}" != "1" ]; then

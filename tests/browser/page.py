@@ -1,16 +1,16 @@
 """The browser build's page in headless Chromium, for the browser tests.
 
-Serves build-web/ on a free loopback port with a stock static server and
-drives Debian's Chromium through chromedriver, with software WebGL 2
-(SwiftShader) and no network. Screenshots are decoded here (8-bit PNG), so
-the tests need nothing beyond Debian's python3-selenium.
+Serves build-web/ on a free loopback port (static_server.py) and drives
+Debian's Chromium through chromedriver, with software WebGL 2 (SwiftShader)
+and no network. Screenshots are decoded here (8-bit PNG), so the tests need
+nothing beyond Debian's python3-selenium. Firefox and WebKit are driven
+through the same calls (engine.py) by firefox.py and webkit.py.
 """
-import json
 import os
 import shutil
-import socket
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import urllib.request
@@ -18,11 +18,15 @@ import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.remote.command import Command
+
+import engine
+from engine import CannotDo, Engine
 
 CHROMIUM = '/usr/bin/chromium'
 CHROMEDRIVER = '/usr/bin/chromedriver'
 GAME_SIZE = (1280, 720)
-LOAD_TIMEOUT_S = 60.0
+LOAD_TIMEOUT_S = engine.LOAD_TIMEOUT_S
 CHROMIUM_FLAGS = [
     '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--no-sandbox', '--disable-background-networking', '--disable-component-update',
@@ -30,20 +34,21 @@ CHROMIUM_FLAGS = [
 ]
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(('127.0.0.1', 0))
-        return s.getsockname()[1]
-
-
 class StaticServer:
-    """python3 -m http.server on 127.0.0.1, serving one folder."""
+    """static_server.py on 127.0.0.1, serving one folder."""
 
-    def __init__(self, folder):
-        self.port = free_port()
+    def __init__(self, folder, store=True):
+        """store=False: the browser is told to keep nothing it loads."""
+        here = os.path.dirname(os.path.abspath(__file__))
         self.process = subprocess.Popen(
-            ['/usr/bin/python3', '-m', 'http.server', '--bind', '127.0.0.1', str(self.port)],
-            cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            [sys.executable, os.path.join(here, 'static_server.py'), folder] +
+            ([] if store else ['--no-store']),
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        line = self.process.stdout.readline().strip()
+        if not line.isdigit():
+            self.stop()
+            raise RuntimeError('the static server did not start')
+        self.port = int(line)
         self.url = 'http://127.0.0.1:%d/' % self.port
         deadline = time.monotonic() + 10.0
         while True:
@@ -63,9 +68,52 @@ class StaticServer:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        self.process.stdin.close()
+        self.process.stdout.close()
 
 
-class Browser:
+class WebDriverEngine(Engine):
+    """What every engine driven by a classic WebDriver (self.driver) does alike."""
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def js_promise(self, script, *args):
+        return self.driver.execute_async_script(async_call(script), *args)
+
+    def perform(self, sources):
+        self.driver.execute(Command.W3C_ACTIONS, {'actions': sources})
+
+    def step_away(self, kind):
+        game = self.driver.current_window_handle
+        self.driver.switch_to.new_window(kind)
+        try:
+            self.wait_for(IN_FRONT[kind], 'the new %s to come to the front' % kind, timeout=20)
+        finally:
+            self.driver.close()
+            self.driver.switch_to.window(game)
+
+    def screenshot(self):
+        return Picture.from_png(self.driver.get_screenshot_as_png())
+
+
+# What shows that a new tab, or a new window, came in front of the page.
+IN_FRONT = {'tab': 'return document.visibilityState === "visible"',
+            'window': 'return document.hasFocus()'}
+
+
+def async_call(body):
+    """A function body that returns a promise (or a value), as a classic
+    WebDriver's asynchronous script: it answers with what the promise gives."""
+    return ('var done = arguments[arguments.length - 1];'
+            'var args = Array.prototype.slice.call(arguments, 0, -1);'
+            'Promise.resolve((function () {' + body + '\n}).apply(null, args)).then(done);')
+
+
+class Browser(WebDriverEngine):
+    """Headless Chromium through chromedriver."""
+    name = 'chromium'
+
     def __init__(self):
         self.profile = tempfile.mkdtemp(prefix='vz-chromium-')
         options = webdriver.ChromeOptions()
@@ -95,48 +143,21 @@ class Browser:
     def forget_script(self, identifier):
         self.cdp('Page.removeScriptToEvaluateOnNewDocument', {'identifier': identifier})
 
-    def open(self, url):
-        """Loads the page and waits for its first game frame."""
+    def navigate(self, url):
         self.driver.get('about:blank')
         self.console()  # drop what earlier pages logged
         self.driver.get(url)
-        self.wait_for('return !!(window.Module && Module.firstFrameAt)', 'the first frame')
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
-
-    def wait_for(self, script, what, timeout=LOAD_TIMEOUT_S, args=()):
-        deadline = time.monotonic() + timeout
-        while not self.js(script, *args):
-            if time.monotonic() > deadline:
-                raise AssertionError('timed out waiting for ' + what)
-            time.sleep(0.02)
-
-    def frames(self, count=2):
-        """Waits for count more animation frames of the page."""
-        self.driver.execute_async_script(
-            'var done = arguments[arguments.length - 1], left = arguments[0];'
-            'function tick() { if (--left <= 0) done(); else requestAnimationFrame(tick); }'
-            'requestAnimationFrame(tick);', count)
-
-    def state(self):
-        return json.loads(self.js('return UTF8ToString(Module._vz_state())'))
-
-    def wait_for_state(self, predicate, what, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while True:
-            state = self.state()
-            if predicate(state):
-                return state
-            if time.monotonic() > deadline:
-                raise AssertionError('timed out waiting for %s; last state %s' % (what, state))
-            time.sleep(0.02)
 
     def console(self):
         return self.driver.get_log('browser')
 
-    def screenshot(self):
-        return Picture.from_png(self.driver.get_screenshot_as_png())
+    def errors(self):
+        return [e['message'] for e in self.console() if e['level'] == 'SEVERE']
+
+    def step_away(self, kind):
+        if kind == 'window':
+            raise CannotDo('headless Chromium keeps the focus in every window at once')
+        super().step_away(kind)
 
 
 class Picture:

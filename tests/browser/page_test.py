@@ -1,15 +1,17 @@
-"""The game in a real browser: the page built by scripts/web.sh, played in
-headless Chromium the way a player would, with the mouse and keyboard.
+"""The game in real browsers: the page built by scripts/web.sh, played the
+way a player would, with the mouse and keyboard, in each browser engine
+(engines.py): headless Chromium, and Firefox and WebKit on an X server.
 
-Run with Debian's python (it has selenium):  /usr/bin/python3 tests/browser/page_test.py
+Run with Debian's python (it has selenium), on an X server of its own:
+    scripts/with_xvfb.sh /usr/bin/python3 tests/browser/page_test.py [ENGINE...]
 """
 import sys
 import time
-import unittest
 
-from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
+import engine
+import engines
 import page
 
 TITLE = 'VARNEK//ZOLT - Orvantis'
@@ -94,60 +96,69 @@ PAD_A, PAD_RIGHT_TRIGGER, PAD_START = 0, 7, 9
 PAD_LEFT_X, PAD_RIGHT_Y = 0, 3
 
 
-class PageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = page.StaticServer(page.build_web_dir())
-        try:
-            cls.browser = page.Browser()
-        except Exception:
-            cls.server.stop()
-            raise
+# Whether the element of that id takes up room on the page (is shown).
+SHOWN = 'return document.getElementById(arguments[0]).getClientRects().length > 0'
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
+# Records what the page sees of the player leaving and coming back.
+LEAVING_WATCH = '''
+window.vzSeen = {visibility: [], focus: []};
+document.addEventListener("visibilitychange", function () {
+  vzSeen.visibility.push(document.visibilityState);
+});
+window.addEventListener("blur", function () { vzSeen.focus.push("blur"); });
+window.addEventListener("focus", function () { vzSeen.focus.push("focus"); });
+'''
 
+
+class PageCases(engines.EngineCase):
     def setUp(self):
-        self.b = self.browser
+        super().setUp()
         self.b.viewport(1280, 720)
 
     def errors(self):
-        return [e['message'] for e in self.b.console() if e['level'] == 'SEVERE']
+        return self.b.errors()
 
-    def canvas(self):
-        return self.b.driver.find_element('id', 'canvas')
-
-    def click_game_point(self, x, y, button='left'):
-        """Moves the pointer onto game point (x, y) of the picture and clicks."""
+    def click_game_point(self, x, y, button='left', pointer=engine.MOUSE):
+        """Moves the pointer onto game point (x, y) of the picture and clicks
+        (or, with a touch pointer, taps there)."""
         size = self.b.js('return [innerWidth, innerHeight]')
         rx, ry, rw, rh = page.fit(page.GAME_SIZE, size)
-        el = self.canvas()
-        # Selenium's offsets count from the element's centre.
-        dx = rx + x * rw / page.GAME_SIZE[0] - size[0] / 2
-        dy = ry + y * rh / page.GAME_SIZE[1] - size[1] / 2
-        chain = ActionChains(self.b.driver).move_to_element_with_offset(el, int(dx), int(dy))
-        (chain.context_click() if button == 'right' else chain.click()).perform()
+        self.b.click(rx + x * rw / page.GAME_SIZE[0], ry + y * rh / page.GAME_SIZE[1], button,
+                     pointer)
 
     def start_run(self):
         self.click_game_point(640, 500)
         return self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the run to start')
 
     def press(self, key):
-        ActionChains(self.b.driver).send_keys(key).perform()
+        self.b.press(key)
 
     def test_page_loads_without_errors_and_shows_the_title_screen(self):
         self.b.open(self.server.url)
-        self.assertEqual(self.b.driver.title, TITLE)
+        self.assertEqual(self.b.title(), TITLE)
         self.assertTrue(self.b.js('return document.getElementById("notice").hidden'),
                         'the loading line stays up after the first frame')
         self.assertEqual(self.b.state()['mode'], TITLE_MODE)
         shot = self.b.screenshot()
         rect = page.fit(page.GAME_SIZE, (shot.width, shot.height))
         self.assertGreater(page.count(shot, page.page_box(rect, TITLE_ZOLT), cyan), 400)
-        self.assertGreater(page.count(shot, page.page_box(rect, TITLE_PROMPT), amber), 100)
+        # The prompt breathes, faint for part of each breath: look again until it is bright.
+        deadline = time.monotonic() + 20.0
+        while page.count(shot, page.page_box(rect, TITLE_PROMPT), amber) <= 100:
+            self.assertLess(time.monotonic(), deadline, 'no amber prompt')
+            shot = self.b.screenshot()
         self.assertEqual(self.errors(), [])
+
+    def test_the_error_check_sees_what_the_page_reports(self):
+        # Without this, "no errors" above could be an engine's deaf ear.
+        self.b.open(self.server.url)
+        self.b.js('console.error("vz logged"); setTimeout(function () { throw new Error("vz thrown"); });')
+        deadline = time.monotonic() + 10.0
+        seen = []
+        while not (any('vz logged' in e for e in seen) and any('vz thrown' in e for e in seen)):
+            self.assertLess(time.monotonic(), deadline, 'errors seen: %s' % seen)
+            self.b.frames(1)
+            seen += self.errors()
 
     def test_a_click_starts_a_run_and_sound_with_it(self):
         script = self.b.before_each_page(SUSPENDED_AUDIO)
@@ -178,6 +189,15 @@ class PageTest(unittest.TestCase):
         finally:
             self.b.forget_script(script)
 
+    def test_a_tap_starts_a_run(self):
+        self.b.open(self.server.url)
+        self.b.js('window.vzPointers = [];'
+                  'addEventListener("pointerdown", function (e) { vzPointers.push(e.pointerType); });')
+        self.click_game_point(640, 500, pointer=engine.TOUCH)
+        state = self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the tap to start a run')
+        self.assertEqual((state['chamber'], state['integrity']), (1, 3))
+        self.assertEqual(self.b.js('return vzPointers'), ['touch'], 'the tap came as no finger')
+
     def test_a_launch_sends_the_round_toward_the_pointer(self):
         self.b.open(self.server.url)
         state = self.start_run()
@@ -186,15 +206,20 @@ class PageTest(unittest.TestCase):
         target = (body[0] + 500, body[1] - 120)
         self.click_game_point(*target)
         first = self.b.wait_for_state(lambda s: s['inFlight'], 'the launch')['round']
-        self.b.frames(4)
-        later = self.b.state()
+
+        def distance(s):
+            return ((s['round'][0] - first[0]) ** 2 + (s['round'][1] - first[1]) ** 2) ** 0.5
+        # Its first stretch of flight, before a wall or a Host can turn it: a
+        # slow browser's frames each move it far.
+        later = self.b.wait_for_state(lambda s: not s['inFlight'] or distance(s) > 10.0,
+                                      'the Round to move')
         self.assertTrue(later['inFlight'])
         moved = (later['round'][0] - first[0], later['round'][1] - first[1])
         aim = (target[0] - body[0], target[1] - body[1])
-        length = (moved[0] ** 2 + moved[1] ** 2) ** 0.5
-        self.assertGreater(length, 10.0, 'the Round did not move')
+        length = distance(later)
         cosine = (moved[0] * aim[0] + moved[1] * aim[1]) / (length * (aim[0] ** 2 + aim[1] ** 2) ** 0.5)
-        self.assertGreater(cosine, 0.9, 'the Round flies away from the pointer')
+        self.assertGreater(cosine, 0.9, 'the Round flies away from the pointer: from %s to %s'
+                           % (first, later['round']))
 
     def test_escape_shows_the_pause_panel_and_resumes(self):
         self.b.open(self.server.url)
@@ -213,23 +238,25 @@ class PageTest(unittest.TestCase):
         self.press(Keys.ESCAPE)
         self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the run to resume')
 
-    def test_a_hidden_tab_pauses_the_run(self):
-        self.b.open(self.server.url)
-        self.start_run()
-        self.b.js('window.vzSeen = [];'
-                  'document.addEventListener("visibilitychange",'
-                  '  function () { vzSeen.push(document.visibilityState); });')
-        game_tab = self.b.driver.current_window_handle
-        self.b.driver.switch_to.new_window('tab')
-        time.sleep(0.3)
-        self.b.driver.close()
-        self.b.driver.switch_to.window(game_tab)
-        self.b.wait_for('return document.visibilityState === "visible"', 'the tab to come back')
-        self.assertEqual(self.b.js('return vzSeen'), ['hidden', 'visible'])
-        self.b.frames(3)
-        self.assertEqual(self.b.state()['mode'], PAUSED)
-        self.b.frames(10)
-        self.assertEqual(self.b.state()['mode'], PAUSED, 'only ESC resumes')
+    def test_a_hidden_tab_or_lost_focus_pauses_the_run(self):
+        # (another tab or window in front of the page, what the page sees of it)
+        cases = [('tab', 'visibility', ['hidden', 'visible']),
+                 ('window', 'focus', ['blur', 'focus'])]
+        for way, seen, events in cases:
+            with self.subTest(way=way):
+                self.b.open(self.server.url)
+                self.start_run()
+                self.b.js(LEAVING_WATCH)
+                self.b.step_away(way)
+                self.b.wait_for('return vzSeen[arguments[0]].length >= arguments[1]',
+                                'the page to see the player leave and come back', args=(seen, 2))
+                self.assertEqual(self.b.js('return vzSeen[arguments[0]]', seen)[:2], events)
+                self.b.wait_for('return document.visibilityState === "visible" && '
+                                'document.hasFocus()', 'the page to be in front again')
+                self.b.frames(3)
+                self.assertEqual(self.b.state()['mode'], PAUSED)
+                self.b.frames(10)
+                self.assertEqual(self.b.state()['mode'], PAUSED, 'only ESC resumes')
 
     def test_any_page_size_keeps_the_picture_16_9_and_the_pointer_mapped(self):
         # (CSS width, CSS height, devicePixelRatio)
@@ -259,14 +286,12 @@ class PageTest(unittest.TestCase):
 
     def test_f11_and_alt_enter_put_the_canvas_in_fullscreen_and_back(self):
         self.b.open(self.server.url)
-        chords = {'F11': lambda a: a.send_keys(Keys.F11),
-                  'Alt+ENTER': lambda a: a.key_down(Keys.ALT).send_keys(Keys.RETURN).key_up(Keys.ALT)}
+        chords = {'F11': lambda b: b.press(Keys.F11),
+                  'Alt+ENTER': lambda b: b.chord(Keys.ALT, Keys.RETURN)}
         for name, chord in chords.items():
             with self.subTest(name):
                 for wanted in ('canvas', None):
-                    actions = ActionChains(self.b.driver)
-                    chord(actions)
-                    actions.perform()
+                    chord(self.b)
                     self.b.wait_for('var f = document.fullscreenElement;'
                                     'return (f ? f.id : null) === arguments[0]',
                                     '%s to reach fullscreen %s' % (name, wanted), timeout=5,
@@ -280,9 +305,9 @@ class PageTest(unittest.TestCase):
         self.b.js(KEY_WATCH)
         before = self.start_run()['body']
         # Held, D moves the housed body right, as on the desktop.
-        ActionChains(self.b.driver).key_down('d').perform()
+        self.b.key_down('d')
         self.b.frames(20)
-        ActionChains(self.b.driver).key_up('d').perform()
+        self.b.key_up('d')
         after = self.b.state()['body']
         self.assertGreater(after[0] - before[0], 5.0, 'holding D did not move the body')
         self.assertAlmostEqual(after[1], before[1], delta=0.5)
@@ -352,28 +377,15 @@ class PageTest(unittest.TestCase):
             with self.subTest(what):
                 script = self.b.before_each_page(script_text)
                 try:
-                    self.b.driver.get(self.server.url)
-                    notice = self.b.driver.find_element('id', 'notice')
+                    self.b.navigate(self.server.url)
                     self.b.wait_for('return document.getElementById("notice").textContent'
                                     '.indexOf("WebGL 2") >= 0', 'the message', timeout=20)
-                    self.assertTrue(notice.is_displayed())
-                    self.assertFalse(self.canvas().is_displayed())
+                    self.assertTrue(self.b.js(SHOWN, 'notice'))
+                    self.assertFalse(self.b.js(SHOWN, 'canvas'))
                     self.assertFalse(self.b.js('return !!(window.Module && Module.firstFrameAt)'))
                 finally:
                     self.b.forget_script(script)
 
 
-class Summary(unittest.TextTestResult):
-    pass
-
-
-def main():
-    runner = unittest.TextTestRunner(verbosity=2, resultclass=Summary)
-    result = runner.run(unittest.defaultTestLoader.loadTestsFromTestCase(PageTest))
-    failed = len(result.failures) + len(result.errors)
-    print('browser: %d passed, %d failed' % (result.testsRun - failed, failed))
-    return 0 if failed == 0 and result.testsRun > 0 else 1
-
-
 if __name__ == '__main__':
-    sys.exit(main())
+    sys.exit(engines.main([PageCases]))
