@@ -113,6 +113,9 @@ window.addEventListener("focus", function () { vzSeen.focus.push("focus"); });
 class PageCases(engines.EngineCase):
     def setUp(self):
         super().setUp()
+        # Each case starts from a window, whatever the case before it left.
+        self.b.js('if (document.fullscreenElement) document.exitFullscreen()')
+        self.b.wait_for('return !document.fullscreenElement', 'the page to leave fullscreen', timeout=10)
         self.b.viewport(1280, 720)
 
     def errors(self):
