@@ -134,6 +134,7 @@ enum KeyboardKey {
     KEY_ENTER = 257,
     KEY_F1 = 290,
     KEY_F11 = 300,
+    KEY_KP_ENTER = 335,
     KEY_LEFT_ALT = 342,
     KEY_RIGHT_ALT = 346,
 };
