@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "audio/cues.h"
+#include "game/window_icon.h"
 #include "render/draw_frame.h"
 #include "render/hud.h"
 
@@ -105,6 +106,7 @@ bool openPlay(PlaySession& session) {
         return false;
     }
     session.windowOpen = true;
+    SetWindowIcon(windowIcon());
     loadBackdrop();
     SetExitKey(0);
     InitAudioDevice();

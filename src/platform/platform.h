@@ -230,6 +230,9 @@ bool IsWindowState(unsigned int flag);
 bool IsWindowFocused();
 bool IsWindowMinimized();
 bool IsWindowHidden();
+// The icon the desktop shows for the window, from an RGBA8 image, which stays
+// the caller's. A browser page keeps its own icons: there it does nothing.
+void SetWindowIcon(Image image);
 
 bool IsKeyPressed(int key);
 bool IsKeyDown(int key);
