@@ -1,7 +1,10 @@
 # Installing the game like any other desktop program: the executable, its
-# desktop entry, icons, manual page and README under the usual GNU folders
-# (`cmake --install build --prefix DIR` needs no root), and the same files as
-# a Debian package through CPack (`cpack -G DEB`, see scripts/package.sh).
+# desktop entry, icons, manual page, README and licence under the usual GNU
+# folders (`cmake --install build --prefix DIR` needs no root), and the same
+# files as a Debian package through CPack (`cpack -G DEB`, see
+# scripts/package.sh). The package follows Debian's rules for a game: the
+# executable in /usr/games (on every player's PATH), the licence as a
+# machine-readable copyright file and a Debian changelog beside it.
 #
 # Nothing installed refers back to the build or source tree: the game reads no
 # files at run time, and the executable carries no run path since everything
@@ -21,7 +24,12 @@ include(GNUInstallDirs)
 set(VZ_ICON_SIZES 16 24 32 48 64 128 256)
 set(VZ_PACKAGING_DIR ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 
-install(TARGETS varnek-zolt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Three components: `game`, what both installs share; `prefix_bin`, the
+# executable in bin/ of a prefix; `debian`, the package's own files, which
+# only CPack asks for.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
+install(TARGETS varnek-zolt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT prefix_bin)
+install(TARGETS varnek-zolt RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${VZ_PACKAGING_DIR}/${VZ_PACKAGE_NAME}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size ${VZ_ICON_SIZES})
@@ -43,7 +51,7 @@ add_custom_command(OUTPUT ${VZ_MAN_PAGE}.gz
 add_custom_target(vz_man_page ALL DEPENDS ${VZ_MAN_PAGE}.gz)
 install(FILES ${VZ_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # The README shows the capture from docs/, so the picture keeps its place.
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/capture.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # Draws the icons above; built only when asked for (scripts/icons.sh).
@@ -51,7 +59,32 @@ add_executable(vz_make_icons EXCLUDE_FROM_ALL ${VZ_PACKAGING_DIR}/make_icons.cpp
 target_link_libraries(vz_make_icons PRIVATE varnek)
 
 # ---- Debian package ----------------------------------------------------------
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(VZ_DEBIAN_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+# The changelog's newest entry names the version the package gets: a version
+# raised in one place and not the other stops here, not in a player's apt.
+file(STRINGS ${VZ_PACKAGING_DIR}/changelog VZ_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT VZ_CHANGELOG_TOP MATCHES "^${VZ_PACKAGE_NAME} \\(${VZ_DEBIAN_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog begins with '${VZ_CHANGELOG_TOP}', "
+                      "not an entry for version ${VZ_DEBIAN_VERSION}")
+endif()
+set(VZ_CHANGELOG ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz)
+add_custom_command(OUTPUT ${VZ_CHANGELOG}
+  COMMAND gzip -9 -n -c ${VZ_PACKAGING_DIR}/changelog > ${VZ_CHANGELOG}
+  DEPENDS ${VZ_PACKAGING_DIR}/changelog
+  COMMENT "Compressing the Debian changelog")
+add_custom_target(vz_changelog ALL DEPENDS ${VZ_CHANGELOG})
+install(FILES ${VZ_PACKAGING_DIR}/copyright ${VZ_CHANGELOG}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+# What lintian is told to let pass, each with its reason in the file.
+install(FILES ${VZ_PACKAGING_DIR}/lintian/${VZ_PACKAGE_NAME}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT debian EXCLUDE_FROM_ALL)
+
 set(CPACK_GENERATOR DEB)
+# One package of the shared files and the Debian ones; the prefix's bin/ stays out.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL game debian)
 set(CPACK_PACKAGE_NAME ${VZ_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR "VARNEK//ZOLT")
 if(NOT CPACK_PACKAGE_CONTACT)
@@ -70,7 +103,6 @@ string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Played with keyboard and mouse; needs OpenGL 3.3.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,6 +1,8 @@
 // vz_make_icons DIR: the application icon at every size the desktop and the
 // browser page's manifest ask for, drawn by the game's own renderer and
-// written as DIR/varnek-zolt-<size>.png.
+// written as DIR/varnek-zolt-<size>.png; the window's icon size also as
+// DIR/varnek-zolt-<size>.rgba, its bare RGBA pixels, which the build compiles
+// into the game (cmake/window_icon.cmake).
 //
 // The icon is the Round in flight on the dark arena: its trail sweeping in
 // from the lower left, the cyan tail, the white core with its glow and the
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "game/window_icon.h"
 #include "platform/platform.h"
 #include "render/draw_frame.h"
 #include "render/palette.h"
@@ -165,6 +168,14 @@ std::vector<unsigned char> boxFilter(const Image& big, int size, int factor) {
     return out;
 }
 
+bool writePixels(const std::vector<unsigned char>& pixels, const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file != nullptr && std::fwrite(pixels.data(), 1, pixels.size(), file) == pixels.size();
+    if (file != nullptr) written = std::fclose(file) == 0 && written;
+    std::printf("%s %s\n", written ? "wrote" : "FAILED", path.c_str());
+    return written;
+}
+
 bool writeIcon(int size, const std::string& dir) {
     const int factor = kRenderSize / size;
     const int big = size * factor;
@@ -187,8 +198,9 @@ bool writeIcon(int size, const std::string& dir) {
 
     const Image icon = {pixels.data(), size, size, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     const std::string path = dir + "/varnek-zolt-" + std::to_string(size) + ".png";
-    const bool written = ExportImage(icon, path.c_str());
+    bool written = ExportImage(icon, path.c_str());
     std::printf("%s %s\n", written ? "wrote" : "FAILED", path.c_str());
+    if (size == kWindowIconSize) written = writePixels(pixels, dir + "/varnek-zolt-" + std::to_string(size) + ".rgba") && written;
     return written;
 }
 }  // namespace

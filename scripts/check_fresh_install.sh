@@ -56,8 +56,10 @@ in_chroot sh -c "$installed_packages >/tmp/after"
 echo "apt-get installed $(in_chroot comm -13 /tmp/before /tmp/after | wc -l) packages"
 
 echo "== the installed game, by name, with no display"
-in_chroot sh -c 'cd /tmp && varnek-zolt --smoke-test' | tail -n1 | grep -qx 'SMOKE_TEST_OK: 11 mechanics checks passed'
-in_chroot sh -c 'cd /tmp && varnek-zolt --capture /tmp/frame.png' | tail -n1 | grep -qx 'CAPTURE_OK: /tmp/frame.png'
+# A player's PATH, as Debian's /etc/profile gives it: /usr/games is on it.
+player_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+in_chroot env PATH=$player_path sh -c 'cd /tmp && varnek-zolt --smoke-test' | tail -n1 | grep -qx 'SMOKE_TEST_OK: 11 mechanics checks passed'
+in_chroot env PATH=$player_path sh -c 'cd /tmp && varnek-zolt --capture /tmp/frame.png' | tail -n1 | grep -qx 'CAPTURE_OK: /tmp/frame.png'
 echo "smoke test and capture passed"
 
 echo "== apt-get purge varnek-zolt"

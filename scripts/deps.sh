@@ -15,9 +15,10 @@ play_packages=(
   libsdl2-dev libepoxy-dev libopenal-dev libstb-dev
   libgl1-mesa-dri libegl-mesa0 libegl1
 )
-test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils man-db)
+# lintian: Debian's own check of the package, in the package stage.
+test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils man-db lintian)
 # The checks on an X server of the test run's own.
-x_test_packages=(xvfb xauth xdotool)
+x_test_packages=(xvfb xauth xdotool x11-utils)  # x11-utils: xprop
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies; CPack finds
 # the executables to scan with file.
 package_packages=(dpkg-dev file)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What only a real X server shows, run against one build folder on the X
-# server in DISPLAY (scripts/with_xvfb.sh gives one): a capture; the game
-# played through its real loop by xdotool and ended by SIGTERM, which it takes
-# as a quit request (exit 0, and under the sanitizers a clean leak check); and
+# server in DISPLAY (scripts/with_xvfb.sh gives one): a capture; the game's
+# icon on its window; the game played through its real loop by xdotool and
+# ended by SIGTERM, which it takes as a quit request (exit 0, and under the
+# sanitizers a clean leak check); and
 # the game's own last word when its window is destroyed from outside or its
 # connection is cut.
 #   scripts/x_server_checks.sh BUILD_FOLDER
@@ -23,12 +24,14 @@ last=$(tail -n 1 "$scratch/out")
 
 # Starts the game and waits for its window: sets pid and window. A game that
 # ends before its window shows is said and started once more (seen once on a
-# loaded machine, right after the previous game ended).
+# loaded machine, right after the previous game ended). The game's
+# environment is game_env: OpenAL's silent null device unless said otherwise.
+game_env=(ALSOFT_DRIVERS=null)
 start_game() {
   local attempt
   for attempt in 1 2; do
     window=
-    ALSOFT_DRIVERS=null "$game" >"$scratch/play.out" 2>"$scratch/play.err" &
+    env "${game_env[@]}" "$game" >"$scratch/play.out" 2>"$scratch/play.err" &
     pid=$!
     for _ in $(seq 200); do
       window=$(xdotool search --name '^VARNEK//ZOLT' 2>/dev/null | head -n 1 || true)
@@ -49,6 +52,12 @@ start_game() {
 
 echo "-- the play loop"
 start_game
+# The window carries the game's icon: the 64 px pixels compiled in, as the
+# window manager reads them (_NET_WM_ICON: width, height, then ARGB words).
+want_icon="64, 64, $(od -An -v -tu1 -w4 "$(dirname "$0")/../packaging/icons/varnek-zolt-64.rgba" |
+  awk '{ printf "%s%.0f", (NR > 1 ? ", " : ""), $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }')"
+got_icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //')
+[ "$got_icon" = "$want_icon" ] || fail "the window's icon is not the game's: $(echo "$got_icon" | cut -c1-80)"
 # Start a run, aim, launch, pause, resume, restart.
 xdotool mousemove --window "$window" 700 400 key Return
 sleep 1
@@ -60,6 +69,23 @@ kill -TERM "$pid"
 code=0
 wait "$pid" || code=$?
 [ "$code" = 0 ] || fail "the game exited with $code after SIGTERM: $(cat "$scratch/play.err")"
+
+# As on a machine without a sound card (CI's): ALSA finds no device to
+# open, whatever this machine has. The game says so in one line of its own;
+# nothing comes from ALSA or OpenAL, and nothing at the exit.
+echo "-- a start without a sound device"
+printf '[general]\ndrivers = alsa\n[alsa]\ndevice = vz-no-such-device\n' >"$scratch/no-sound.conf"
+game_env=(ALSOFT_CONF="$scratch/no-sound.conf")
+start_game
+kill -TERM "$pid"
+code=0
+wait "$pid" || code=$?
+[ "$code" = 0 ] || fail "the game without sound exited with $code: $(cat "$scratch/play.err")"
+[ ! -s "$scratch/play.err" ] || fail "the game without sound wrote to standard error: $(cat "$scratch/play.err")"
+said=$(grep -i -E 'audio|sound|alsa|AL lib' "$scratch/play.out" || true)
+[ "$said" = "WARNING: AUDIO: No sound device to play on; the game runs silent" ] ||
+  fail "the game without sound said: $said"
+game_env=(ALSOFT_DRIVERS=null)
 
 # The game on screen, then its window taken away by another client.
 #   xdotool windowclose: the window destroyed (an X error for the game)

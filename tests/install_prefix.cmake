@@ -15,3 +15,10 @@ execute_process(
   OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE code)
 expect_equal("exit code of cmake --install (${out})" "${code}" "0")
 expect_installed_game("${prefix}")
+# The package's own files stay out of a prefix: no games/ beside bin/, no
+# Debian copyright or changelog.
+foreach(debian_only games share/doc/varnek-zolt/copyright share/doc/varnek-zolt/changelog.Debian.gz)
+  if(EXISTS "${prefix}/${debian_only}")
+    message(FATAL_ERROR "cmake --install put the package's ${debian_only} in ${prefix}")
+  endif()
+endforeach()

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "audio/cues.h"
+#include "game/window_icon.h"
 #include "render/draw_frame.h"
 #include "render/hud.h"
 #include "render/touch_draw.h"
@@ -18,12 +19,24 @@ constexpr int kTargetFps = 144;
 constexpr Color kClearColor = {0, 0, 0, 255};
 constexpr int kGamepadSlots = 4;  // the layer numbers controllers 0 to 3
 
+// The keypad's ENTER is ENTER to the player, alone and with Alt.
+constexpr int kEnterKeys[] = {KEY_ENTER, KEY_KP_ENTER};
+
+bool enterPressed(bool withAlt) {
+    for (int key : kEnterKeys) {
+        if (IsKeyPressed(key) && IsKeyPressedWithAlt(key) == withAlt) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // F11 and Alt+ENTER belong to the window, not to the game: they switch
 // between the window and borderless fullscreen and are never game input.
 // Alt counts as it was when ENTER went down, however the chord fell across
 // frames (a slow frame, or a script's key presses, split it).
 void applyWindowKeys() {
-    if (IsKeyPressed(KEY_F11) || IsKeyPressedWithAlt(KEY_ENTER)) {
+    if (IsKeyPressed(KEY_F11) || enterPressed(true)) {
         ToggleBorderlessWindowed();
     }
 }
@@ -33,7 +46,7 @@ bool playerPresent() { return IsWindowFocused() && !IsWindowMinimized() && !IsWi
 
 FrameKeys sampleKeys() {
     FrameKeys keys = {};
-    keys.enterPressed = IsKeyPressed(KEY_ENTER) && !IsKeyPressedWithAlt(KEY_ENTER);
+    keys.enterPressed = enterPressed(false);
     keys.leftPressed = IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
     keys.spacePressed = IsKeyPressed(KEY_SPACE);
     keys.rPressed = IsKeyPressed(KEY_R);
@@ -105,6 +118,7 @@ bool openPlay(PlaySession& session) {
         return false;
     }
     session.windowOpen = true;
+    SetWindowIcon(windowIcon());
     loadBackdrop();
     SetExitKey(0);
     InitAudioDevice();

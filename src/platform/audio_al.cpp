@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/audio_probe.h"
 #include "platform/platform.h"
 
 namespace {
@@ -100,6 +101,7 @@ void InitAudioDevice() {
         TraceLog(LOG_WARNING, "AUDIO: Device already initialized");
         return;
     }
+    beginQuietDeviceProbe();
     audio.device = alcOpenDevice(nullptr);
     if (audio.device != nullptr) {
         audio.context = alcCreateContext(audio.device, nullptr);
@@ -112,8 +114,9 @@ void InitAudioDevice() {
             audio.device = nullptr;
         }
     }
+    endQuietDeviceProbe();
     if (audio.context == nullptr) {
-        TraceLog(LOG_WARNING, "AUDIO: Failed to initialize playback device");
+        TraceLog(LOG_WARNING, "AUDIO: No sound device to play on; the game runs silent");
         return;
     }
     ALCint frequency = 0;
@@ -124,9 +127,10 @@ void InitAudioDevice() {
     TraceLog(LOG_INFO, "    > Sample rate:   %d", int(frequency));
 }
 
+// Closing a device that never opened is what a game without sound does at
+// every exit: nothing to say.
 void CloseAudioDevice() {
     if (audio.context == nullptr) {
-        TraceLog(LOG_WARNING, "AUDIO: Device could not be closed, not currently initialized");
         return;
     }
     alcMakeContextCurrent(nullptr);

@@ -1,10 +1,11 @@
 // Writing a whole file the careful way (see file_replace.h).
 //
 // The target is found first, following symlinks by hand, so the name written
-// is the target's own and a link is never replaced by a file. Everything after
-// that is relative to the target's directory (openat, linkat, renameat): the
-// only name ever made is a short one of our own, so a name of any legal
-// length works however long the path to it.
+// is the target's own and a link is never replaced by a file. Its directory is
+// opened one folder at a time, and everything after that is relative to it
+// (openat, linkat, renameat): the only name ever made is a short one of our
+// own, so a name of any legal length works however long the path to it, past
+// the kernel's limit for a whole path (PATH_MAX, 4096 bytes) too.
 //
 // New files are made unnamed (O_TMPFILE) and given a name only once complete
 // and on the disk; where the file system cannot, they are made under their
@@ -75,47 +76,101 @@ void restoreSignalHandlers() {
 
 // ---- Finding the file ------------------------------------------------------
 
-struct Target {
-    std::string dir;   // the directory that holds the name
-    std::string name;  // one path component
+bool closeKeepingErrno(int fd, bool ok) {
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return ok;
+}
+
+// A path split at its last slash: the folder part, as given, and one name.
+struct PathParts {
+    std::string folder;
+    std::string name;
 };
 
-bool splitPath(const std::string& path, Target* target) {
+bool splitPath(const std::string& path, PathParts* parts) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
-        target->dir = ".";
-        target->name = path;
+        parts->folder = ".";
+        parts->name = path;
     } else {
-        target->dir = slash == 0 ? "/" : path.substr(0, slash);
-        target->name = path.substr(slash + 1);
+        parts->folder = slash == 0 ? "/" : path.substr(0, slash);
+        parts->name = path.substr(slash + 1);
     }
-    if (target->name.empty() || target->name == "." || target->name == "..") {
+    if (parts->name.empty() || parts->name == "." || parts->name == "..") {
         errno = EISDIR;
         return false;
     }
     return true;
 }
 
+// Opens a folder (O_PATH) one component at a time from `base`, an open
+// folder or AT_FDCWD, so a path longer than the kernel takes whole (PATH_MAX)
+// works as well as a short one. -1 with errno set.
+int openFolder(int base, const std::string& path) {
+    const bool absolute = !path.empty() && path[0] == '/';
+    int fd = openat(absolute ? AT_FDCWD : base, absolute ? "/" : ".",
+                    O_PATH | O_DIRECTORY | O_CLOEXEC);
+    size_t at = 0;
+    while (fd >= 0 && at < path.size()) {
+        size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        if (end > at) {
+            const int next = openat(fd, path.substr(at, end - at).c_str(),
+                                    O_PATH | O_DIRECTORY | O_CLOEXEC);
+            closeKeepingErrno(fd, true);
+            fd = next;
+        }
+        at = end + 1;
+    }
+    return fd;
+}
+
+// The folder that holds (or will hold) the file, and its name there.
+struct Target {
+    int dirFd = -1;  // O_PATH, or opened for reading where the user may
+    std::string name;
+};
+
 // Follows a symlink chain at the last component to the name that holds (or
-// will hold) the file; a dangling link leads to the name it points at.
+// will hold) the file; a dangling link leads to the name it points at. A
+// relative link is read from the folder it lies in.
 bool findTarget(const char* path, Target* target) {
     std::string p = path;
+    int base = AT_FDCWD;
     char link[PATH_MAX];
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat st = {};
-        if (lstat(p.c_str(), &st) != 0) {
-            return errno == ENOENT && splitPath(p, target);
-        }
-        if (!S_ISLNK(st.st_mode)) return splitPath(p, target);
-        const ssize_t n = readlink(p.c_str(), link, sizeof link);
-        if (n <= 0 || static_cast<size_t>(n) >= sizeof link) {
-            if (n >= 0) errno = ENAMETOOLONG;
+        PathParts parts;
+        if (!splitPath(p, &parts)) {
+            if (base != AT_FDCWD) closeKeepingErrno(base, false);
             return false;
         }
-        const std::string to(link, static_cast<size_t>(n));
-        const size_t slash = p.find_last_of('/');
-        p = to[0] == '/' || slash == std::string::npos ? to : p.substr(0, slash + 1) + to;
+        const int dirFd = openFolder(base, parts.folder);
+        if (base != AT_FDCWD) closeKeepingErrno(base, true);
+        base = AT_FDCWD;
+        if (dirFd < 0) return false;
+        struct stat st = {};
+        const bool exists = fstatat(dirFd, parts.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!exists && errno != ENOENT) return closeKeepingErrno(dirFd, false);
+        if (!exists || !S_ISLNK(st.st_mode)) {
+            target->dirFd = dirFd;
+            target->name = parts.name;
+            return true;
+        }
+        const ssize_t n = readlinkat(dirFd, parts.name.c_str(), link, sizeof link);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof link) {
+            if (n >= 0) errno = ENAMETOOLONG;
+            return closeKeepingErrno(dirFd, false);
+        }
+        p.assign(link, static_cast<size_t>(n));
+        base = dirFd;
+        if (p[0] == '/') {
+            closeKeepingErrno(base, true);
+            base = AT_FDCWD;
+        }
     }
+    if (base != AT_FDCWD) close(base);
     errno = ELOOP;
     return false;
 }
@@ -150,13 +205,6 @@ bool takeOwnerAndMode(int fd, const struct stat& keep) {
 bool fillFile(int fd, const unsigned char* data, size_t size, const struct stat* keep) {
     if (keep != nullptr && !takeOwnerAndMode(fd, *keep)) return false;
     return writeAll(fd, data, size) && fsync(fd) == 0;
-}
-
-bool closeKeepingErrno(int fd, bool ok) {
-    const int saved = errno;
-    close(fd);
-    errno = saved;
-    return ok;
 }
 
 // Gives an unnamed file its name; false with errno ENOENT where neither the
@@ -267,12 +315,29 @@ bool writeTarget(int dirFd, const char* name, const unsigned char* data, size_t 
 
 }  // namespace
 
+bool pathExists(const char* path) {
+    if (path == nullptr) return false;
+    PathParts parts;
+    if (!splitPath(path, &parts)) return access(path, F_OK) == 0;  // ".", "..", "dir/"
+    const int dirFd = openFolder(AT_FDCWD, parts.folder);
+    if (dirFd < 0) return false;
+    const bool exists = faccessat(dirFd, parts.name.c_str(), F_OK, 0) == 0;
+    close(dirFd);
+    return exists;
+}
+
 bool replaceFileContents(const char* path, const unsigned char* data, size_t size) {
     Target target;
     if (path == nullptr || !findTarget(path, &target)) return false;
-    int dirFd = open(target.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0 && errno == EACCES) dirFd = open(target.dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return false;
+    // Read access lets the folder be synced; without it the path-only handle serves.
+    int dirFd = openat(target.dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        close(target.dirFd);
+    } else if (errno == EACCES) {
+        dirFd = target.dirFd;
+    } else {
+        return closeKeepingErrno(target.dirFd, false);
+    }
     installCleanupHandlers();
     const bool ok = writeTarget(dirFd, target.name.c_str(), data, size);
     const int saved = errno;

@@ -19,3 +19,7 @@
 //    signal takes its default course.
 // False on any failure, with errno set.
 bool replaceFileContents(const char* path, const unsigned char* data, size_t size);
+
+// Whether something is at `path`, a symlink counting by what it points at;
+// for a path of any length, as replaceFileContents takes.
+bool pathExists(const char* path);

@@ -5,7 +5,6 @@
 // replaceFileContents, which owns what a careful tool does with the file
 // (links followed, modes and other names kept, nothing partial left behind).
 #include <strings.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -129,4 +128,4 @@ bool ExportImage(Image image, const char* fileName) {
 
 void UnloadImage(Image image) { MemFree(image.data); }
 
-bool FileExists(const char* fileName) { return fileName != nullptr && access(fileName, F_OK) == 0; }
+bool FileExists(const char* fileName) { return pathExists(fileName); }

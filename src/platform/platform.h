@@ -135,6 +135,7 @@ enum KeyboardKey {
     KEY_ENTER = 257,
     KEY_F1 = 290,
     KEY_F11 = 300,
+    KEY_KP_ENTER = 335,
     KEY_LEFT_ALT = 342,
     KEY_RIGHT_ALT = 346,
 };
@@ -230,6 +231,9 @@ bool IsWindowState(unsigned int flag);
 bool IsWindowFocused();
 bool IsWindowMinimized();
 bool IsWindowHidden();
+// The icon the desktop shows for the window, from an RGBA8 image, which stays
+// the caller's. A browser page keeps its own icons: there it does nothing.
+void SetWindowIcon(Image image);
 
 bool IsKeyPressed(int key);
 bool IsKeyDown(int key);

@@ -289,8 +289,10 @@ class PageCases(engines.EngineCase):
 
     def test_f11_and_alt_enter_put_the_canvas_in_fullscreen_and_back(self):
         self.b.open(self.server.url)
+        # WebDriver's ENTER is the keypad's (code NumpadEnter), its RETURN the main one.
         chords = {'F11': lambda b: b.press(Keys.F11),
-                  'Alt+ENTER': lambda b: b.chord(Keys.ALT, Keys.RETURN)}
+                  'Alt+ENTER': lambda b: b.chord(Keys.ALT, Keys.RETURN),
+                  'Alt+keypad ENTER': lambda b: b.chord(Keys.ALT, Keys.ENTER)}
         for name, chord in chords.items():
             with self.subTest(name):
                 for wanted in ('canvas', None):
@@ -302,6 +304,15 @@ class PageCases(engines.EngineCase):
                     self.b.frames(2)
                 # The ENTER of the chord belongs to the window, not the title screen.
                 self.assertEqual(self.b.state()['mode'], TITLE_MODE)
+
+    def test_either_enter_starts_a_run(self):
+        for key, name in [(Keys.RETURN, 'ENTER'), (Keys.ENTER, 'keypad ENTER')]:
+            with self.subTest(name):
+                self.b.open(self.server.url)
+                self.b.frames(3)
+                self.press(key)
+                self.b.wait_for_state(lambda s: s['mode'] == PLAYING, '%s to start a run' % name)
+                self.assertFalse(self.b.state()['inFlight'], '%s started the run and launched too' % name)
 
     def test_the_games_keys_and_right_button_never_reach_the_browser(self):
         self.b.open(self.server.url)
@@ -316,7 +327,7 @@ class PageCases(engines.EngineCase):
         self.assertAlmostEqual(after[1], before[1], delta=0.5)
         keys = [(Keys.SPACE, 'Space'), (Keys.F1, 'F1'), ('w', 'KeyW'), ('a', 'KeyA'),
                 ('s', 'KeyS'), ('d', 'KeyD'), (Keys.ESCAPE, 'Escape'), (Keys.RETURN, 'Enter'),
-                ('r', 'KeyR')]
+                (Keys.ENTER, 'NumpadEnter'), ('r', 'KeyR')]
         for key, _ in keys:
             self.press(key)
         self.click_game_point(640, 360, button='right')

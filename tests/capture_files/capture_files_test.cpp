@@ -9,15 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game_process.h"
 
@@ -42,12 +46,13 @@ struct stat statOf(const std::string& path) {
 }
 
 // The capture's own picture: a 1280 x 720 PNG.
-bool isCapture(const std::string& path) {
-    const std::string bytes = readFile(path);
+bool isCaptureBytes(const std::string& bytes) {
     const std::string size("\x00\x00\x05\x00\x00\x00\x02\xd0", 8);
     return bytes.size() > 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
            bytes.compare(16, 8, size) == 0;
 }
+
+bool isCapture(const std::string& path) { return isCaptureBytes(readFile(path)); }
 
 // Every name under the scratch directory with what a capture could change
 // about it: type, mode, owner, links, size and content (hashed), or a link's
@@ -289,6 +294,109 @@ TEST_F(CaptureFiles, SignalsEndACaptureAndLeaveNoPartialFile) {
         }
     }
     EXPECT_GT(endedBySignal, 0) << "no signal ended a capture";
+}
+
+// Folders nested deeper than the kernel takes a whole path (PATH_MAX, 4096
+// bytes), made and removed a folder at a time, handed to the runner.
+class DeepFolders {
+public:
+    static constexpr int kDepth = 24;
+    DeepFolders(const Scratch& scratch, uid_t uid, gid_t gid) {
+        int fd = open(scratch.dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int i = 0; i < kDepth && fd >= 0; ++i) {
+            folders_.push_back(fd);
+            EXPECT_EQ(mkdirat(fd, kName.c_str(), 0755), 0);
+            EXPECT_EQ(fchownat(fd, kName.c_str(), uid, gid, AT_SYMLINK_NOFOLLOW), 0);
+            fd = openat(fd, kName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+        deepest_ = fd;
+        EXPECT_GE(deepest_, 0);
+    }
+    ~DeepFolders() {
+        for (const std::string& name : names()) unlinkat(deepest_, name.c_str(), 0);
+        close(deepest_);
+        while (!folders_.empty()) {
+            unlinkat(folders_.back(), kName.c_str(), AT_REMOVEDIR);
+            close(folders_.back());
+            folders_.pop_back();
+        }
+    }
+    DeepFolders(const DeepFolders&) = delete;
+    DeepFolders& operator=(const DeepFolders&) = delete;
+
+    // The path of a name in the deepest folder, from the scratch directory.
+    static std::string relative(const std::string& name) {
+        std::string path;
+        for (int i = 0; i < kDepth; ++i) path += kName + "/";
+        return path + name;
+    }
+    int deepest() const { return deepest_; }
+    std::string read(const std::string& name) const {
+        std::string bytes;
+        const int fd = openat(deepest_, name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return bytes;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, size_t(n));
+        close(fd);
+        return bytes;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        const int fd = openat(deepest_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
+        if (d == nullptr) return all;
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") all.push_back(name);
+        }
+        closedir(d);
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
+private:
+    static inline const std::string kName = std::string(200, 'd');
+    std::vector<int> folders_;
+    int deepest_ = -1;
+};
+
+struct DeepCase {
+    const char* name;
+    bool absolute;         // else relative to the folder the game runs in
+    const char* link;      // a symlink made in the deepest folder first, or null
+    const char* linkTo;
+    const char* given;     // the name in the deepest folder the path ends in
+    const char* written;   // the name that gets the picture
+};
+
+const DeepCase kDeepCases[] = {
+    {"relative path", false, nullptr, nullptr, "frame.png", "frame.png"},
+    {"absolute path", true, nullptr, nullptr, "frame.png", "frame.png"},
+    {"relative path to a symlink beside its target", false, "link.png", "target.png", "link.png",
+     "target.png"},
+};
+
+TEST_F(CaptureFiles, APathLongerThanTheKernelTakesWholeStillGetsThePicture) {
+    for (const DeepCase& c : kDeepCases) {
+        SCOPED_TRACE(c.name);
+        Scratch scratch(runner);
+        DeepFolders deep(scratch, runner.uid, runner.gid);
+        if (c.link != nullptr) {
+            ASSERT_EQ(symlinkat(c.linkTo, deep.deepest(), c.link), 0);
+            ASSERT_EQ(fchownat(deep.deepest(), c.link, runner.uid, runner.gid, AT_SYMLINK_NOFOLLOW), 0);
+        }
+        const std::string relative = DeepFolders::relative(c.given);
+        const std::string path = c.absolute ? scratch.at(relative) : relative;
+        ASSERT_GT(path.size(), size_t(PATH_MAX));
+
+        const Outcome outcome = runCapture(runner, scratch, path);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(outcome.lastLine(), "CAPTURE_OK: " + path);
+        EXPECT_TRUE(isCaptureBytes(deep.read(c.written)));
+        std::vector<std::string> want = {c.written};
+        if (c.link != nullptr) want.insert(want.begin(), c.link);
+        EXPECT_EQ(deep.names(), want) << "a file was left beside the picture, or the link replaced";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The real play loop and the window keys: F11 and Alt+ENTER switch borderless
 // fullscreen on and off and are never game input, so Alt+ENTER on the title
-// screen does not start a run while ENTER alone still does. The play window
+// screen does not start a run while ENTER alone still does. The keypad's
+// ENTER does all that ENTER does. The play window
 // opens at the drawing size under the offscreen driver, so pointer events in
 // window pixels are game pixels there.
 #include <string>
@@ -82,6 +83,9 @@ const WindowKeyCase kWindowKeys[] = {
     {"left Alt+ENTER within one frame", KEY_LEFT_ALT, KEY_ENTER, Chord::WithinFrame},
     {"left Alt+ENTER split across frames", KEY_LEFT_ALT, KEY_ENTER, Chord::SplitFrames},
     {"right Alt+ENTER split across frames", KEY_RIGHT_ALT, KEY_ENTER, Chord::SplitFrames},
+    {"left Alt+keypad ENTER", KEY_LEFT_ALT, KEY_KP_ENTER, Chord::Held},
+    {"right Alt+keypad ENTER within one frame", KEY_RIGHT_ALT, KEY_KP_ENTER, Chord::WithinFrame},
+    {"left Alt+keypad ENTER split across frames", KEY_LEFT_ALT, KEY_KP_ENTER, Chord::SplitFrames},
 };
 
 TEST_F(PlayWindow, WindowKeysToggleBorderlessFullscreenAndNeverStartARun) {
@@ -113,6 +117,32 @@ TEST_F(PlayWindow, WindowKeysToggleBorderlessFullscreenAndNeverStartARun) {
     runFrames(kInputLatency);
     EXPECT_EQ(mode(), GameMode::Playing) << "ENTER alone starts the run";
     EXPECT_FALSE(borderless());
+}
+
+struct StartCase {
+    const char* name;
+    int key;
+    GameMode from;
+};
+
+const StartCase kStartKeys[] = {
+    {"ENTER on the title screen", KEY_ENTER, GameMode::Title},
+    {"keypad ENTER on the title screen", KEY_KP_ENTER, GameMode::Title},
+    {"keypad ENTER on the won panel", KEY_KP_ENTER, GameMode::Won},
+    {"keypad ENTER on the lost panel", KEY_KP_ENTER, GameMode::Lost},
+};
+
+TEST_F(PlayWindow, EitherEnterStartsARunFromTheTitleAndEndScreens) {
+    for (const StartCase& c : kStartKeys) {
+        session.world->mode = c.from;
+        session.world->chamber = 4;  // as a run that ended there left it
+        testingPushKey(c.key, true);
+        testingPushKey(c.key, false);
+        runFrames(kInputLatency);
+        EXPECT_EQ(mode(), GameMode::Playing) << c.name;
+        EXPECT_EQ(session.world->chamber, 1) << c.name;
+        EXPECT_FALSE(borderless()) << c.name;
+    }
 }
 
 // Alt let go before ENTER goes down, even within one frame, is no chord.

@@ -1,9 +1,10 @@
-# The Debian package that scripts/package.sh made: its control fields, its
-# dependencies as computed from the executable (plus the OpenGL libraries
-# that SDL and libepoxy open at run time), its file list, and the game
-# unpacked from it, run by name from PATH. The executable carries nothing
-# of the build: no path of the source or build tree, no run path, no
-# debugging symbols.
+# The Debian package that scripts/package.sh made: what Debian's own checker
+# (lintian) says of it, with no error or warning let through; its control
+# fields, its dependencies as computed from the executable (plus the OpenGL
+# libraries that SDL and libepoxy open at run time), its file list, its
+# licence and changelog, and the game unpacked from it, run by name from
+# PATH. The executable carries nothing of the build: no path of the source or
+# build tree, no run path, no debugging symbols.
 # Arguments: -DPACKAGE_DIR=<build-package> -DSOURCE_DIR=<tests folder> -DWORK_DIR=<scratch>
 foreach(arg PACKAGE_DIR SOURCE_DIR WORK_DIR)
   if(NOT DEFINED ${arg})
@@ -11,7 +12,8 @@ foreach(arg PACKAGE_DIR SOURCE_DIR WORK_DIR)
   endif()
 endforeach()
 set(root "${WORK_DIR}/root")
-set(GAME "${root}/usr/bin/varnek-zolt")
+set(VZ_BINDIR games)  # Debian's place for games, on every player's PATH
+set(GAME "${root}/usr/games/varnek-zolt")
 include("${CMAKE_CURRENT_LIST_DIR}/installed_checks.cmake")
 fresh_work_dir()
 
@@ -27,6 +29,12 @@ function(deb_field field out_var)
   expect_equal("exit code of dpkg-deb -f ${field}" "${code}" "0")
   set(${out_var} "${value}" PARENT_SCOPE)
 endfunction()
+
+# ---- Debian's checker ---------------------------------------------------------
+execute_process(COMMAND lintian --fail-on error,warning --display-info "${deb}"
+  OUTPUT_VARIABLE said ERROR_VARIABLE said RESULT_VARIABLE code)
+message(STATUS "lintian: ${said}")
+expect_equal("exit code of lintian --fail-on error,warning (${said})" "${code}" "0")
 
 # ---- Control fields -----------------------------------------------------------
 file(STRINGS "${PACKAGE_DIR}/CMakeCache.txt" version_line REGEX "^CMAKE_PROJECT_VERSION:")
@@ -84,8 +92,11 @@ foreach(rel ${vz_installed_files})
     message(FATAL_ERROR "the package does not hold /usr/${rel}:\n${listing}")
   endif()
 endforeach()
-if(NOT listing MATCHES "\n?-rwxr-xr-x root/root [^\n]* \\./usr/bin/varnek-zolt\n")
-  message(FATAL_ERROR "/usr/bin/varnek-zolt is not an executable owned by root:\n${listing}")
+if(NOT listing MATCHES "\n?-rwxr-xr-x root/root [^\n]* \\./usr/games/varnek-zolt\n")
+  message(FATAL_ERROR "/usr/games/varnek-zolt is not an executable owned by root:\n${listing}")
+endif()
+if(listing MATCHES " \\./usr/bin/")
+  message(FATAL_ERROR "the package holds /usr/bin, which a game leaves alone:\n${listing}")
 endif()
 string(REGEX MATCHALL " \\./[^\n]*" paths "${listing}")
 foreach(path IN LISTS paths)
@@ -108,5 +119,18 @@ execute_process(COMMAND readelf -S "${GAME}" OUTPUT_VARIABLE sections)
 if(sections MATCHES "\\.debug_|\\.symtab")
   message(FATAL_ERROR "the executable was not stripped")
 endif()
+
+# The licence as Debian keeps it, and the changelog whose newest entry is
+# this very version.
+set(doc "${root}/usr/share/doc/varnek-zolt")
+file(STRINGS "${doc}/copyright" format LIMIT_COUNT 1)
+expect_equal("first line of the copyright file" "${format}"
+             "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+execute_process(COMMAND gzip -dc "${doc}/changelog.Debian.gz" OUTPUT_VARIABLE changelog
+  RESULT_VARIABLE code)
+expect_equal("exit code of gzip -dc changelog.Debian.gz" "${code}" "0")
+string(REGEX MATCH "^[^\n]*" newest "${changelog}")
+expect_equal("the changelog's newest entry" "${newest}"
+             "varnek-zolt (${version}-1) unstable; urgency=medium")
 
 expect_installed_game("${root}/usr")

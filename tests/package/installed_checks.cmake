@@ -3,18 +3,23 @@
 # Debian package's files, unpacked): every file a desktop looks for is in its
 # place, and the game started by name from PATH, away from the build tree,
 # behaves as the build's own.
-# Needs SOURCE_DIR (the tests folder) and WORK_DIR (scratch).
+# Needs SOURCE_DIR (the tests folder) and WORK_DIR (scratch); VZ_BINDIR is
+# the executable's folder under the prefix: bin, or games in the package.
 include("${CMAKE_CURRENT_LIST_DIR}/../render/capture_run.cmake")
 
+if(NOT DEFINED VZ_BINDIR)
+  set(VZ_BINDIR bin)
+endif()
 set(vz_icon_sizes 16 24 32 48 64 128 256)
 
 # What a player's desktop, shell and man look for, under the prefix.
 set(vz_installed_files
-  bin/varnek-zolt
+  ${VZ_BINDIR}/varnek-zolt
   share/applications/varnek-zolt.desktop
   share/icons/hicolor/scalable/apps/varnek-zolt.svg
   share/man/man6/varnek-zolt.6.gz
   share/doc/varnek-zolt/README.md
+  share/doc/varnek-zolt/LICENSE
   share/doc/varnek-zolt/docs/capture.png)
 foreach(size ${vz_icon_sizes})
   list(APPEND vz_installed_files share/icons/hicolor/${size}x${size}/apps/varnek-zolt.png)
@@ -35,17 +40,21 @@ function(expect_installed_files prefix)
       message(FATAL_ERROR "not installed: ${prefix}/${rel}")
     endif()
   endforeach()
-  execute_process(COMMAND test -x "${prefix}/bin/varnek-zolt" RESULT_VARIABLE code)
-  expect_equal("${prefix}/bin/varnek-zolt is executable (test -x)" "${code}" "0")
+  execute_process(COMMAND test -x "${prefix}/${VZ_BINDIR}/varnek-zolt" RESULT_VARIABLE code)
+  expect_equal("${prefix}/${VZ_BINDIR}/varnek-zolt is executable (test -x)" "${code}" "0")
+  file(READ "${prefix}/share/doc/varnek-zolt/LICENSE" installed)
+  file(READ "${SOURCE_DIR}/../LICENSE" licence)
+  expect_equal("the installed LICENSE" "${installed}" "${licence}")
 endfunction()
 
 # run_from_path(<prefix> <output var> <exit code var> ARGS...): runs
-# `varnek-zolt ARGS` found through PATH, from an empty folder.
+# `varnek-zolt ARGS` found through PATH (the prefix's executable folder on
+# it), from an empty folder.
 function(run_from_path prefix out_var code_var)
   set(cwd "${WORK_DIR}/elsewhere")
   file(MAKE_DIRECTORY "${cwd}")
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env "PATH=${prefix}/bin:/usr/bin:/bin" varnek-zolt ${ARGN}
+    COMMAND ${CMAKE_COMMAND} -E env "PATH=${prefix}/${VZ_BINDIR}:/usr/bin:/bin" varnek-zolt ${ARGN}
     WORKING_DIRECTORY "${cwd}"
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err
@@ -60,9 +69,9 @@ endfunction()
 
 function(expect_runs_from_path prefix)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env "PATH=${prefix}/bin:/usr/bin:/bin" sh -c "command -v varnek-zolt"
+    COMMAND ${CMAKE_COMMAND} -E env "PATH=${prefix}/${VZ_BINDIR}:/usr/bin:/bin" sh -c "command -v varnek-zolt"
     OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
-  expect_equal("varnek-zolt found on PATH" "${found}" "${prefix}/bin/varnek-zolt")
+  expect_equal("varnek-zolt found on PATH" "${found}" "${prefix}/${VZ_BINDIR}/varnek-zolt")
 
   run_from_path("${prefix}" out code --smoke-test)
   file(READ "${SOURCE_DIR}/smoke_test.expected" expected)

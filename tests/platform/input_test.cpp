@@ -21,7 +21,7 @@ int keysDown() {
 }
 
 TEST_F(InputTest, KeyIsPressedForExactlyOneFrameAndDownWhileHeld) {
-    const int keys[] = {KEY_W, KEY_A, KEY_S, KEY_D, KEY_R, KEY_SPACE, KEY_ENTER,
+    const int keys[] = {KEY_W, KEY_A, KEY_S, KEY_D, KEY_R, KEY_SPACE, KEY_ENTER, KEY_KP_ENTER,
                         KEY_ESCAPE, KEY_F1, KEY_F11, KEY_LEFT_ALT, KEY_RIGHT_ALT};
     frame();
     for (int key : keys) {

@@ -3,9 +3,13 @@
 // that still sounds, and every call is harmless without a device or a buffer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -243,6 +247,71 @@ TEST(AudioWithoutDevice, InitReportsNotReadyAndCallsAreHarmless) {
             std::exit(!ready && sound.stream.buffer == nullptr ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Everything the process writes to standard output and standard error,
+// both file descriptors, while `run` runs: the sound libraries write to the
+// descriptors, not through stdio.
+std::string everythingPrintedBy(void (*run)()) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    FILE* capture = std::tmpfile();
+    const int out = dup(STDOUT_FILENO);
+    const int err = dup(STDERR_FILENO);
+    dup2(fileno(capture), STDOUT_FILENO);
+    dup2(fileno(capture), STDERR_FILENO);
+    run();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    close(out);
+    close(err);
+    std::string printed;
+    std::rewind(capture);
+    for (int c; (c = std::fgetc(capture)) != EOF;) printed += char(c);
+    std::fclose(capture);
+    return printed;
+}
+
+struct MissingDevice {
+    const char* what;
+    const char* conf;  // OpenAL Soft's configuration
+};
+
+const MissingDevice kMissingDevices[] = {
+    // What a machine without a sound card meets: ALSA has no card to open.
+    {"ALSA without the device", "[general]\ndrivers = alsa\n[alsa]\ndevice = vz-no-such-device\n"},
+    {"a wave file in a missing folder",
+     "[general]\ndrivers = wave\n[wave]\nfile = /nonexistent/dir/out.wav\n"},
+};
+
+// A start and an exit without a device say so once, and nothing else: no
+// word from ALSA or OpenAL, none at closing. OpenAL reads its configuration
+// once per process, so each case runs in a fresh process of its own, which
+// hands what was printed back on standard error.
+TEST(AudioWithoutDevice, AStartAndAnExitSayOneLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const MissingDevice& missing : kMissingDevices) {
+        SCOPED_TRACE(missing.what);
+        EXPECT_EXIT(
+            {
+                std::string conf = std::string(VZ_TEST_BINARY_DIR) + "/missing_device.conf";
+                FILE* file = std::fopen(conf.c_str(), "w");
+                std::fputs(missing.conf, file);
+                std::fclose(file);
+                setenv("ALSOFT_CONF", conf.c_str(), 1);
+                unsetenv("ALSOFT_LOGLEVEL");
+                const std::string printed = everythingPrintedBy([] {
+                    InitAudioDevice();
+                    CloseAudioDevice();
+                });
+                std::remove(conf.c_str());
+                std::fputs(printed.c_str(), stderr);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "^WARNING: AUDIO: No sound device[^\n]*\n$");
+    }
 }
 
 }  // namespace

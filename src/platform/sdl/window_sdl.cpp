@@ -459,6 +459,24 @@ void ToggleBorderlessWindowed() {
     refreshSizes();
 }
 
+// SDL keeps a copy of the pixels, so the surface only borrows the image's.
+void SetWindowIcon(Image image) {
+    if (!state.ready) return;
+    if (image.data == nullptr || image.width <= 0 || image.height <= 0 ||
+        image.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) {
+        TraceLog(LOG_WARNING, "WINDOW: the icon must be an RGBA8 image");
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image.data, image.width, image.height, 32,
+                                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) {
+        TraceLog(LOG_WARNING, "WINDOW: the icon could not be set (%s)", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(state.window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool IsWindowState(unsigned int flag) {
     if (!state.ready) return false;
     unsigned int flags = state.configFlags | FLAG_WINDOW_RESIZABLE | FLAG_WINDOW_HIGHDPI;

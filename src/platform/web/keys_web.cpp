@@ -57,7 +57,8 @@ constexpr int kButtonFromDom[] = {0, 2, 1, 3, 4};
 constexpr int kDomButtons = sizeof kButtonFromDom / sizeof kButtonFromDom[0];
 
 constexpr int kGameKeys[] = {KEY_SPACE, KEY_A,  KEY_D,   KEY_R,        KEY_S,        KEY_W,
-                             KEY_ESCAPE, KEY_ENTER, KEY_F1, KEY_F11, KEY_LEFT_ALT, KEY_RIGHT_ALT};
+                             KEY_ESCAPE, KEY_ENTER, KEY_KP_ENTER, KEY_F1, KEY_F11,
+                             KEY_LEFT_ALT, KEY_RIGHT_ALT};
 
 int keyFromRun(const CodeRun& run, const char* suffix) {
     if (suffix[0] == '\0') return 0;

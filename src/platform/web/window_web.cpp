@@ -265,6 +265,9 @@ void ToggleBorderlessWindowed() {
     });
 }
 
+// The page's favicon and manifest are the game's icons in a browser.
+void SetWindowIcon(Image) {}
+
 bool IsWindowState(unsigned int flag) {
     if (!state.ready) return false;
     unsigned int flags = state.configFlags | FLAG_WINDOW_RESIZABLE | FLAG_WINDOW_HIGHDPI;
