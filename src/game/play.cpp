@@ -103,6 +103,7 @@ bool openPlay(PlaySession& session) {
     initWorld(*session.world);
     session.world->audioReady = IsAudioDeviceReady();
     loadCues(*session.world);
+    openShownPicture(session.shown);
 
     HideCursor();
     session.playerPresent = playerPresent();
@@ -128,11 +129,17 @@ bool playFrame(PlaySession& session) {
     keys.pad = samplePad(session.pad);
     session.last = runFrame(world, session.clock, keys, GetFrameTime());
 
+    // A still picture (a pause, an end panel) stays on the window as it is.
+    if (samePicture(session.shown, world, session.last) && IsLastFrameOnScreen()) {
+        KeepLastFrame();
+        return true;
+    }
     // Nothing is drawn while nothing can be seen; EndDrawing then sleeps.
     BeginDrawing();
     if (!IsWindowMinimized() && !IsWindowHidden()) {
         ClearBackground(kClearColor);
         drawFrame(world, session.last.alpha, session.last.input.mouse, session.last.input.focusHeld);
+        rememberPicture(session.shown, world, session.last);
     }
     EndDrawing();
     return true;
@@ -144,6 +151,7 @@ void closePlay(PlaySession& session) {
     }
     ShowCursor();
     unloadCues(*session.world);
+    closeShownPicture(session.shown);
     CloseAudioDevice();
     unloadBackdrop();
     CloseWindow();

@@ -265,6 +265,15 @@ void TraceLog(int logLevel, const char* text, ...);
 
 void BeginDrawing();
 void EndDrawing();
+// Not raylib's: for a frame whose picture would be the one already shown.
+// IsLastFrameOnScreen says whether the window still shows, untouched, the
+// frame EndDrawing presented last: not before the first, nor after the window
+// was resized, exposed, minimised, hidden or shown again. While it does,
+// KeepLastFrame may stand in for BeginDrawing ... EndDrawing: nothing is
+// drawn or presented, and the frame is waited out and the input read exactly
+// as EndDrawing does.
+bool IsLastFrameOnScreen();
+void KeepLastFrame();
 void ClearBackground(Color color);
 void BeginMode2D(Camera2D camera);
 void EndMode2D();

@@ -25,6 +25,7 @@ enum TestingWindowEvent {
     TESTING_RESTORED,
     TESTING_HIDDEN,
     TESTING_SHOWN,
+    TESTING_EXPOSED,  // part of the window must be drawn again (uncovered)
 };
 void testingPushWindowEvent(TestingWindowEvent event);
 // Frames EndDrawing has put on the window since it opened.

@@ -53,6 +53,9 @@ struct PageState {
     bool hidden = false;
     bool blurredSinceFrame = false;  // since the last frame ended
     bool hidSinceFrame = false;
+    // The canvas still shows the last frame drawn: a frame that draws nothing
+    // leaves it as it is, and only a new drawing buffer size clears it.
+    bool lastFrameOnScreen = false;
 
     Vector2 mouse = {0.0f, 0.0f};  // CSS pixels from the canvas's top-left corner
 };
@@ -133,6 +136,7 @@ void refreshSizes() {
     if (want.width != state.drawableSize.width || want.height != state.drawableSize.height) {
         emscripten_set_canvas_element_size(kCanvas, want.width, want.height);
         state.drawableSize = want;
+        state.lastFrameOnScreen = false;
     }
 }
 
@@ -196,6 +200,7 @@ void InitWindow(int width, int height, const char* title) {
     state.focused = EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) != 0;
     state.blurredSinceFrame = false;
     state.hidSinceFrame = false;
+    state.lastFrameOnScreen = false;
     listen(true);
     state.startMs = emscripten_get_now();
     state.frameStartMs = state.startMs;
@@ -297,9 +302,11 @@ void BeginDrawing() {
     batchResetCamera();
 }
 
-void EndDrawing() {
-    if (!state.ready) return;
-    presentScene(state.drawableSize.width, state.drawableSize.height);
+namespace {
+
+// The end of every frame, drawn or kept: its time, the input latches, the
+// controllers.
+void finishFrame() {
     double now = emscripten_get_now();
     state.frameTime = static_cast<float>((now - state.frameStartMs) / 1000.0);
     state.frameStartMs = now;
@@ -307,4 +314,25 @@ void EndDrawing() {
     pollGamepads();
     state.blurredSinceFrame = false;
     state.hidSinceFrame = false;
+}
+
+}  // namespace
+
+void EndDrawing() {
+    if (!state.ready) return;
+    presentScene(state.drawableSize.width, state.drawableSize.height);
+    state.lastFrameOnScreen = true;
+    finishFrame();
+}
+
+bool IsLastFrameOnScreen() {
+    if (!state.ready) return false;
+    refreshSizes();
+    return state.lastFrameOnScreen;
+}
+
+// A frame that draws nothing leaves the canvas's drawing buffer untouched, and
+// the browser goes on showing the picture it holds.
+void KeepLastFrame() {
+    if (state.ready) finishFrame();
 }
