@@ -11,6 +11,7 @@
 // frame), so the busy frame's figure over it is what the game's own shapes,
 // text and panels cost.
 //
+// vertices_per_frame counts what the frame hands the GL (three a triangle).
 // cpu_ms_per_frame is the process's CPU time per frame, all threads: on a
 // software GL the rasteriser's threads do most of the work, and CPU time is
 // what a shared machine's other load inflates least. Each frame is waited
@@ -72,12 +73,15 @@ void timeWindowFrames(benchmark::State& state, Picture picture, bool multisample
     const InputFrame input = busyInput();
     for (int i = 0; i < kWarmUpFrames; ++i) drawWindowFrame(picture, *world, input);
     double cpu = 0.0;  // s
+    const long vertices = testingVerticesDrawn();
     for (auto _ : state) {
         const double start = processCpuSeconds();
         drawWindowFrame(picture, *world, input);
         cpu += processCpuSeconds() - start;
     }
-    state.counters["cpu_ms_per_frame"] = cpu * 1e3 / static_cast<double>(state.iterations());
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_frame"] = cpu * 1e3 / frames;
+    state.counters["vertices_per_frame"] = static_cast<double>(testingVerticesDrawn() - vertices) / frames;
     unloadBackdrop();
     CloseWindow();
 }

@@ -290,6 +290,12 @@ void SetTextureFilter(Texture2D texture, int filter);
 // The part `source` of a texture (texels; a negative height flips it, as a
 // render texture needs) at position, one texel per drawing unit, tinted.
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint);
+// Not raylib's: the same part of a texture with nothing blended, its texels
+// replacing what lies beneath, alpha and all; for a picture with no
+// transparency (the backdrop). A software GL then need not read the target,
+// and a ClearBackground of the target that this picture wholly covers is
+// dropped.
+void DrawTextureRecOpaque(Texture2D texture, Rectangle source, Vector2 position);
 
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color);
 void DrawLineEx(Vector2 startPos, Vector2 endPos, float thick, Color color);

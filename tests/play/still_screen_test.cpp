@@ -80,7 +80,9 @@ TEST(SamePicture, TheTitleAndPlayNeverRepeat) {
         const FrameKeys keys = restingKeys();
         for (int i = 0; i < 4; ++i) {
             const FrameResult frame = runFrame(world, clock, keys, 1.0f / 60.0f);
-            if (i > 0) EXPECT_FALSE(samePicture(shown, world, frame)) << "frame " << i;
+            if (i > 0) {
+                EXPECT_FALSE(samePicture(shown, world, frame)) << "frame " << i;
+            }
             rememberPicture(shown, world, frame);
         }
         closeShownPicture(shown);

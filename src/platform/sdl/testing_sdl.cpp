@@ -91,6 +91,8 @@ void testingUseMultisampling(bool on) { batchChooseMultisampling(on); }
 
 bool testingSmoothEdges() { return batchSmoothEdges(); }
 
+long testingVerticesDrawn() { return batchVerticesTaken(); }
+
 void testingKeepPresentedFrames(bool keep) { batchKeepPresentedFrames(keep); }
 
 void testingFinishFrames() { batchFinish(); }
