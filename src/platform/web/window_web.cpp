@@ -41,6 +41,7 @@ struct PageState {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int screenWidth = 0;  // the drawing size
     int screenHeight = 0;
+    PixelSize drawingSize = {0, 0};  // the same, known from before the window is ready
     PixelSize cssSize = {0, 0};       // the canvas on the page, CSS pixels
     PixelSize drawableSize = {0, 0};  // its drawing buffer, pixels
     int exitKey = KEY_ESCAPE;
@@ -122,13 +123,14 @@ void listen(bool on) {
 }
 
 // The canvas's size on the page and the drawing buffer that matches it at
-// the display's pixel ratio; the buffer is re-made only when that changes.
+// the display's pixel ratio, or less on a large screen of a high one
+// (pageDrawingRatio; the browser scales it up); the buffer is re-made only
+// when that changes.
 void refreshSizes() {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    double ratio = emscripten_get_device_pixel_ratio();
-    if (!(ratio > 0.0)) ratio = 1.0;
+    double ratio = pageDrawingRatio(state.drawingSize, cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
     state.cssSize = PixelSize{static_cast<int>(std::lround(cssWidth)),
                               static_cast<int>(std::lround(cssHeight))};
     PixelSize want = {static_cast<int>(std::lround(cssWidth * ratio)),
@@ -180,6 +182,7 @@ void InitWindow(int width, int height, const char* title) {
         return;
     }
     if (title != nullptr) emscripten_set_window_title(title);
+    state.drawingSize = PixelSize{width, height};
     refreshSizes();
     if (!batchInit(width, height, (state.configFlags & FLAG_MSAA_4X_HINT) != 0)) {
         destroyContext();
