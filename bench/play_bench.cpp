@@ -1,7 +1,8 @@
 // Frames per second of the real play loop (openPlay, playFrame), as a player
 // sees them: the title screen, then chamber 1 played by a scripted hand that
-// sweeps the mouse round the arena and fires every half second. The game
-// caps itself at 144 frames per second; a software GL must hold 60.
+// sweeps the mouse round the arena and fires every half second, then that run
+// paused with the hand at rest (a still screen, which draws nothing). The
+// game caps itself at 144 frames per second; a software GL must hold 60.
 //
 // Meant for a real display: run under Xvfb with SDL_VIDEODRIVER unset, on
 // its own, e.g.
@@ -29,11 +30,21 @@ constexpr double kSettleSeconds = 1.0;  // before measuring: shaders compiled, t
 constexpr float kSweepRadius = 260.0f;  // px round the window's middle
 constexpr float kSweepRate = 1.3f;      // rad/s
 constexpr double kFireEvery = 0.5;      // s
+constexpr double kPauseAt = 0.5;        // s: the paused scene's ESC
 
-enum class Scene { Title, ChamberOne };
+enum class Scene { Title, ChamberOne, Paused };
 
-// One frame of the scripted hand: the mouse on its circle, a click now and then.
+// One frame of the scripted hand: the mouse on its circle, a click now and
+// then; or, for the paused scene, ESC once and then nothing.
 void scriptedHand(Scene scene, double t, double* lastFire) {
+    if (scene == Scene::Paused) {
+        if (*lastFire == 0.0 && t >= kPauseAt) {
+            testingPushKey(KEY_ESCAPE, true);
+            testingPushKey(KEY_ESCAPE, false);
+            *lastFire = t;
+        }
+        return;
+    }
     const float a = kSweepRate * static_cast<float>(t);
     testingPushMouseMove(640.0f + kSweepRadius * std::cos(a), 360.0f + 0.6f * kSweepRadius * std::sin(a));
     if (scene == Scene::ChamberOne && t - *lastFire >= kFireEvery) {
@@ -51,7 +62,7 @@ void BM_PlayFramesPerSecond(benchmark::State& state) {
             state.SkipWithError("the play window could not be opened");
             return;
         }
-        if (scene == Scene::ChamberOne) {
+        if (scene != Scene::Title) {
             testingPushKey(KEY_ENTER, true);
             testingPushKey(KEY_ENTER, false);
         }
@@ -75,10 +86,14 @@ void BM_PlayFramesPerSecond(benchmark::State& state) {
         }
         const double measured = std::chrono::duration<double>(Clock::now() - measuredFrom).count();
         const double cpu = processCpuSeconds() - cpuFrom;
-        const bool playing = session.world->mode == GameMode::Playing;
+        const GameMode mode = session.world->mode;
         closePlay(session);
-        if (scene == Scene::ChamberOne && !playing) {
+        if (scene == Scene::ChamberOne && mode != GameMode::Playing) {
             state.SkipWithError("the run was not in play at the end");
+            return;
+        }
+        if (scene == Scene::Paused && mode != GameMode::Paused) {
+            state.SkipWithError("the run was not paused at the end");
             return;
         }
         if (frameMs.empty()) {
@@ -96,9 +111,10 @@ void BM_PlayFramesPerSecond(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlayFramesPerSecond)
-    ->ArgName("chamber_one")
+    ->ArgName("scene")
     ->Arg(static_cast<int>(Scene::Title))
     ->Arg(static_cast<int>(Scene::ChamberOne))
+    ->Arg(static_cast<int>(Scene::Paused))
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

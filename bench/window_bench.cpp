@@ -6,6 +6,12 @@
 // backdrop drawn as shapes. 2 is that multisampled frame with the backdrop
 // texture, which sets the two ways of smoothing edges side by side alone.
 //
+// BM_WindowFrameBackdrop is the floor under every frame: the same window
+// and path with nothing but the backdrop drawn (the ground and the arena
+// frame), so the busy frame's figure over it is what the game's own shapes,
+// text and panels cost.
+//
+// vertices_per_frame counts what the frame hands the GL (three a triangle).
 // cpu_ms_per_frame is the process's CPU time per frame, all threads: on a
 // software GL the rasteriser's threads do most of the work, and CPU time is
 // what a shared machine's other load inflates least. Each frame is waited
@@ -29,17 +35,24 @@ constexpr float kDrawAlpha = 0.5f;
 constexpr Color kClearColor = {0, 0, 0, 255};
 constexpr int kWarmUpFrames = 3;  // shaders compiled, buffers made
 
-void drawBusyWindowFrame(const World& world, const InputFrame& input) {
+void drawBusyPicture(const World& world, const InputFrame& input) {
+    drawFrame(world, kDrawAlpha, input.mouse, input.focusHeld);
+}
+
+void drawBackdropPicture(const World& world, const InputFrame&) { drawBackdrop(world); }
+
+using Picture = void (*)(const World&, const InputFrame&);
+
+void drawWindowFrame(Picture picture, const World& world, const InputFrame& input) {
     BeginDrawing();
     ClearBackground(kClearColor);
-    drawFrame(world, kDrawAlpha, input.mouse, input.focusHeld);
+    picture(world, input);
     EndDrawing();
     testingFinishFrames();
 }
 
-void BM_WindowFrameBusy(benchmark::State& state) {
-    const bool multisampled = state.range(0) >= 1;
-    const bool backdropTexture = state.range(0) != 1;
+void timeWindowFrames(benchmark::State& state, Picture picture, bool multisampled,
+                      bool backdropTexture) {
     useHeadlessVideo();
     testingUseMultisampling(multisampled);
     SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_MSAA_4X_HINT);
@@ -58,17 +71,30 @@ void BM_WindowFrameBusy(benchmark::State& state) {
     auto world = std::make_unique<World>();
     buildBusyWorld(*world);
     const InputFrame input = busyInput();
-    for (int i = 0; i < kWarmUpFrames; ++i) drawBusyWindowFrame(*world, input);
+    for (int i = 0; i < kWarmUpFrames; ++i) drawWindowFrame(picture, *world, input);
     double cpu = 0.0;  // s
+    const long vertices = testingVerticesDrawn();
     for (auto _ : state) {
         const double start = processCpuSeconds();
-        drawBusyWindowFrame(*world, input);
+        drawWindowFrame(picture, *world, input);
         cpu += processCpuSeconds() - start;
     }
-    state.counters["cpu_ms_per_frame"] = cpu * 1e3 / static_cast<double>(state.iterations());
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_frame"] = cpu * 1e3 / frames;
+    state.counters["vertices_per_frame"] = static_cast<double>(testingVerticesDrawn() - vertices) / frames;
     unloadBackdrop();
     CloseWindow();
 }
+
+void BM_WindowFrameBusy(benchmark::State& state) {
+    timeWindowFrames(state, drawBusyPicture, state.range(0) >= 1, state.range(0) != 1);
+}
+
+void BM_WindowFrameBackdrop(benchmark::State& state) {
+    timeWindowFrames(state, drawBackdropPicture, false, true);
+}
+
+BENCHMARK(BM_WindowFrameBackdrop)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 BENCHMARK(BM_WindowFrameBusy)
     ->ArgName("multisampled")

@@ -131,6 +131,7 @@ bool openPlay(PlaySession& session) {
     // On a phone or a tablet the title names touch words before the first touch.
     if (IsTouchScreenPrimary()) session.world->device = InputDevice::Touch;
     loadCues(*session.world);
+    openShownPicture(session.shown);
 
     HideCursor();
     session.playerPresent = playerPresent();
@@ -157,12 +158,23 @@ bool playFrame(PlaySession& session) {
     keys.touch = sampleTouch();
     session.last = runFrame(world, session.clock, keys, GetFrameTime());
 
+    // A still picture (a pause, an end panel) stays on the window as it is.
+    // Fingers on the glass move the touch controls drawn over it, and the
+    // frame a finger lifts in draws them let go.
+    int fingers = session.clock.touch.count;
+    bool fingersStill = fingers == 0 && session.fingersShown == 0;
+    if (fingersStill && samePicture(session.shown, world, session.last) && IsLastFrameOnScreen()) {
+        KeepLastFrame();
+        return true;
+    }
     // Nothing is drawn while nothing can be seen; EndDrawing then sleeps.
     BeginDrawing();
     if (!IsWindowMinimized() && !IsWindowHidden()) {
         ClearBackground(kClearColor);
         drawFrame(world, session.last.alpha, session.last.input.mouse, session.last.input.focusHeld);
         drawTouchControls(world, session.clock.touch);
+        rememberPicture(session.shown, world, session.last);
+        session.fingersShown = fingers;
     }
     EndDrawing();
     return true;
@@ -174,6 +186,7 @@ void closePlay(PlaySession& session) {
     }
     ShowCursor();
     unloadCues(*session.world);
+    closeShownPicture(session.shown);
     CloseAudioDevice();
     unloadBackdrop();
     CloseWindow();

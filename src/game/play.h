@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/frame.h"
+#include "game/shown_picture.h"
 #include "game/world.h"
 
 struct PlaySession {
@@ -15,6 +16,8 @@ struct PlaySession {
     bool windowOpen;
     bool playerPresent;  // the window had the focus and was on screen last frame
     int pad;             // the controller that plays, -1 while none does
+    ShownPicture shown;  // what the window shows was drawn from
+    int fingersShown;    // fingers on the glass when the shown picture was drawn
 };
 
 // Opens the window (1280 x 720, MSAA and vsync hinted) and the audio device,
@@ -23,7 +26,8 @@ struct PlaySession {
 bool openPlay(PlaySession& session);
 
 // One displayed frame: sample input, apply the mode keys, run the fixed steps,
-// draw. Returns false, without running the frame, once the window has been
+// draw; or, when the picture would be the one the window already shows, keep
+// that and draw nothing. Returns false, without running the frame, once the window has been
 // asked to close.
 bool playFrame(PlaySession& session);
 

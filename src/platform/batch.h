@@ -23,6 +23,10 @@
 #include "platform/platform.h"
 #include "platform/present_rect.h"
 
+// For glyphs and textures u, v are the texture coordinates. The shapes'
+// shader samples no texture and takes them as the coverage of up to two
+// edges of the shape (shapes.cpp): the alpha is multiplied by both, each
+// clamped to 0..1, so 1 and 1 leave the colour as it is.
 struct BatchVertex {
     float x;
     float y;
@@ -30,6 +34,11 @@ struct BatchVertex {
     float v;
     Color color;
 };
+
+// An untextured corner that no edge fades.
+inline BatchVertex batchSolidVertex(float x, float y, Color color) {
+    return BatchVertex{x, y, 1.0f, 1.0f, color};
+}
 
 // Who calls: InitWindow, once the GL context is current. sceneWidth x
 // sceneHeight is the game's drawing size; the scene's buffer starts at that
@@ -49,6 +58,12 @@ float batchTargetScale();
 // Drawing units that make one pixel of the current target, camera zoom
 // included: the width of a shape's smooth fringe.
 float batchUnitsPerPixel();
+// Where a point in drawing units lands on the current target, in its pixels
+// from the top left, camera included.
+Vector2 batchTargetPixel(Vector2 p);
+// Whether the camera keeps the axes (no rotation): an axis-aligned edge
+// stays one.
+bool batchKeepsAxes();
 // Waits until the GL has drawn everything submitted (benchmarks).
 void batchFinish();
 // Who calls: CloseWindow, while the GL context is still current.
@@ -110,6 +125,9 @@ PixelSize batchPresentedSize();
 // buffer of its own is presented once more instead.
 bool batchReadPresentedFrame(unsigned char* rgbaOut, int width, int height);
 void batchKeepPresentedFrames(bool keep);
+
+// Vertices taken by batchTriangle since batchInit (tests and benchmarks).
+long batchVerticesTaken();
 
 // How many GL errors were pending; clears them.
 int batchTakeGlErrors();

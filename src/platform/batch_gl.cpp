@@ -112,13 +112,16 @@ void main() {
 }
 )";
 
-// Shapes: the vertex colour alone. A software GL spends a quarter of a busy
-// frame sampling a white texture for them otherwise.
+// Shapes: the vertex colour, its alpha times the coverage of the shape's
+// edges that the texture coordinates carry (batch.h). A software GL spends a
+// quarter of a busy frame sampling a white texture for them otherwise.
 const char* const kSolidFragmentShader = R"(
+in vec2 vTexCoord;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vColor;
+    vec2 edges = clamp(vTexCoord, 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * edges.x * edges.y);
 }
 )";
 
@@ -149,8 +152,14 @@ struct Batch {
 
     BatchVertex vertices[kVertexCapacity];
     int count;
+    long taken;      // vertices since batchInit
     GLuint texture;  // texture of the pending triangles
     Affine camera;   // transform of the pending triangles
+    bool opaque;     // the pending triangles replace what is under them, unblended
+    // A clear of the current target not yet made: a picture drawn opaque over
+    // all of it (the backdrop) makes it needless, and it is then dropped.
+    bool clearPending;
+    Color clearColor;
 
     GLuint framebuffer;  // current target; 0 is the window
     int targetWidth;     // in the units the game draws in
@@ -315,8 +324,13 @@ void resetBatchRecord() {
     batch.vertexBuffer = 0;
     batch.whiteTexture = 0;
     batch.count = 0;
+    batch.taken = 0;
     batch.texture = 0;
     batch.camera = kIdentity;
+    batch.opaque = false;
+    batch.averaged = false;
+    batch.clearPending = false;
+    batch.clearColor = Color{0, 0, 0, 0};
     batch.framebuffer = 0;
     batch.targetWidth = 0;
     batch.targetHeight = 0;
@@ -628,7 +642,14 @@ bool batchReady() { return batch.ready; }
 int batchSceneSamples() { return batch.sceneSamples; }
 
 void batchFlush() {
-    if (!batch.ready || batch.count == 0) return;
+    if (!batch.ready) return;
+    if (batch.clearPending) {
+        batch.clearPending = false;
+        const Color& c = batch.clearColor;
+        glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (batch.count == 0) return;
     bool solid = batch.texture == batch.whiteTexture;
     GLuint program = solid ? batch.solidProgram : batch.averaged ? batch.averagedProgram : batch.program;
     glUseProgram(program);
@@ -646,16 +667,28 @@ void batchFlush() {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batch.texture);
     }
+    if (batch.opaque) glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLES, 0, batch.count);
+    if (batch.opaque) glEnable(GL_BLEND);
     batch.count = 0;
 }
 
-void batchUseTexture(unsigned int textureId) {
-    GLuint wanted = textureId != 0 ? textureId : batch.whiteTexture;
-    if (wanted == batch.texture && !batch.averaged) return;
+namespace {
+
+// The texture of the triangles that follow and how they are drawn: averaged
+// over each pixel's square, and opaque (blending off). A change flushes.
+void chooseTexture(GLuint textureId, bool averaged, bool opaque) {
+    if (textureId == batch.texture && averaged == batch.averaged && opaque == batch.opaque) return;
     batchFlush();
-    batch.texture = wanted;
-    batch.averaged = false;
+    batch.texture = textureId;
+    batch.averaged = averaged;
+    batch.opaque = opaque;
+}
+
+}  // namespace
+
+void batchUseTexture(unsigned int textureId) {
+    chooseTexture(textureId != 0 ? textureId : batch.whiteTexture, false, false);
 }
 
 void batchUseAveragedTexture(unsigned int textureId) {
@@ -663,10 +696,7 @@ void batchUseAveragedTexture(unsigned int textureId) {
         batchUseTexture(0);
         return;
     }
-    if (textureId == batch.texture && batch.averaged) return;
-    batchFlush();
-    batch.texture = textureId;
-    batch.averaged = true;
+    chooseTexture(textureId, true, false);
 }
 
 void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
@@ -679,12 +709,15 @@ void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex
     v[1] = b;
     v[2] = c;
     batch.count += 3;
+    batch.taken += 3;
 }
+
+long batchVerticesTaken() { return batch.taken; }
 
 void batchSolidTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
     batchUseTexture(0);
-    batchTriangle(BatchVertex{a.x, a.y, 0.0f, 0.0f, color}, BatchVertex{b.x, b.y, 0.0f, 0.0f, color},
-                  BatchVertex{c.x, c.y, 0.0f, 0.0f, color});
+    batchTriangle(batchSolidVertex(a.x, a.y, color), batchSolidVertex(b.x, b.y, color),
+                  batchSolidVertex(c.x, c.y, color));
 }
 
 void batchSolidQuad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color color) {
@@ -721,11 +754,13 @@ void batchTargetScene() {
     selectTarget(batch.sceneFramebuffer, batch.sceneWidth, batch.sceneHeight, scenePixels());
 }
 
+// Made by the next flush, which everything that draws, reads or changes the
+// target goes through first.
 void batchClear(Color color) {
     if (!batch.ready) return;
     batchFlush();
-    glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    batch.clearPending = true;
+    batch.clearColor = color;
 }
 
 unsigned int batchCreateTexture(int width, int height, const unsigned char* rgba, bool nearest) {
@@ -748,6 +783,8 @@ void batchDeleteTexture(unsigned int textureId) {
     if (textureId == batch.texture) {
         batchFlush();
         batch.texture = batch.whiteTexture;
+        batch.averaged = false;
+        batch.opaque = false;
     }
     glDeleteTextures(1, &textureId);
 }
@@ -897,6 +934,14 @@ float batchUnitsPerPixel() {
     return scale > 0.0f ? 1.0f / scale : 1.0f;
 }
 
+Vector2 batchTargetPixel(Vector2 p) {
+    const Affine& m = batch.camera;
+    float scale = batchTargetScale();
+    return Vector2{(m.a * p.x + m.b * p.y + m.tx) * scale, (m.c * p.x + m.d * p.y + m.ty) * scale};
+}
+
+bool batchKeepsAxes() { return batch.camera.b == 0.0f && batch.camera.c == 0.0f; }
+
 void batchFinish() {
     if (!batch.ready) return;
     batchFlush();
@@ -959,8 +1004,12 @@ void SetTextureFilter(Texture2D texture, int filter) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint) {
-    if (!batch.ready || texture.id == 0 || texture.width <= 0 || texture.height <= 0) return;
+namespace {
+
+// The texture's part `source` at position into the batch, with the texture
+// already chosen.
+void drawTextureQuad(Texture2D texture, Rectangle source, Vector2 position, Color tint) {
+    if (texture.width <= 0 || texture.height <= 0) return;
     float w = std::fabs(source.width);
     float h = std::fabs(source.height);
     float u0 = source.x / static_cast<float>(texture.width);
@@ -973,18 +1022,47 @@ void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color
     float y0 = position.y;
     float x1 = position.x + w;
     float y1 = position.y + h;
-    // Shown smaller than its texels, a texture is averaged, not sampled.
-    if (batchUnitsPerPixel() > 1.0f) {
-        batchUseAveragedTexture(texture.id);
-    } else {
-        batchUseTexture(texture.id);
-    }
     BatchVertex tl = {x0, y0, u0, v0, tint};
     BatchVertex tr = {x1, y0, u1, v0, tint};
     BatchVertex br = {x1, y1, u1, v1, tint};
     BatchVertex bl = {x0, y1, u0, v1, tint};
     batchTriangle(tl, tr, br);
     batchTriangle(tl, br, bl);
+}
+
+}  // namespace
+
+void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint) {
+    if (!batch.ready || texture.id == 0) return;
+    // Shown smaller than its texels, a texture is averaged, not sampled.
+    if (batchUnitsPerPixel() > 1.0f) {
+        batchUseAveragedTexture(texture.id);
+    } else {
+        batchUseTexture(texture.id);
+    }
+    drawTextureQuad(texture, source, position, tint);
+}
+
+// The corners a, b of an axis-aligned rectangle (drawing units) cover every
+// pixel of the current target's viewport.
+bool coversTarget(Vector2 a, Vector2 b) {
+    if (!batchKeepsAxes()) return false;
+    Vector2 p = batchTargetPixel(a);
+    Vector2 q = batchTargetPixel(b);
+    return std::fmin(p.x, q.x) <= 0.0f && std::fmin(p.y, q.y) <= 0.0f &&
+           std::fmax(p.x, q.x) >= static_cast<float>(batch.viewportWidth) &&
+           std::fmax(p.y, q.y) >= static_cast<float>(batch.viewportHeight);
+}
+
+void DrawTextureRecOpaque(Texture2D texture, Rectangle source, Vector2 position) {
+    if (!batch.ready || texture.id == 0) return;
+    constexpr Color kUntinted = {255, 255, 255, 255};
+    Vector2 far = {position.x + std::fabs(source.width), position.y + std::fabs(source.height)};
+    if (batch.clearPending && batch.count == 0 && coversTarget(position, far)) {
+        batch.clearPending = false;
+    }
+    chooseTexture(texture.id, batchUnitsPerPixel() > 1.0f, true);
+    drawTextureQuad(texture, source, position, kUntinted);
 }
 
 void UnloadRenderTexture(RenderTexture2D target) {

@@ -284,6 +284,15 @@ void TraceLog(int logLevel, const char* text, ...);
 
 void BeginDrawing();
 void EndDrawing();
+// Not raylib's: for a frame whose picture would be the one already shown.
+// IsLastFrameOnScreen says whether the window still shows, untouched, the
+// frame EndDrawing presented last: not before the first, nor after the window
+// was resized, exposed, minimised, hidden or shown again. While it does,
+// KeepLastFrame may stand in for BeginDrawing ... EndDrawing: nothing is
+// drawn or presented, and the frame is waited out and the input read exactly
+// as EndDrawing does.
+bool IsLastFrameOnScreen();
+void KeepLastFrame();
 void ClearBackground(Color color);
 void BeginMode2D(Camera2D camera);
 void EndMode2D();
@@ -300,6 +309,12 @@ void SetTextureFilter(Texture2D texture, int filter);
 // The part `source` of a texture (texels; a negative height flips it, as a
 // render texture needs) at position, one texel per drawing unit, tinted.
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint);
+// Not raylib's: the same part of a texture with nothing blended, its texels
+// replacing what lies beneath, alpha and all; for a picture with no
+// transparency (the backdrop). A software GL then need not read the target,
+// and a ClearBackground of the target that this picture wholly covers is
+// dropped.
+void DrawTextureRecOpaque(Texture2D texture, Rectangle source, Vector2 position);
 
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color);
 void DrawLineEx(Vector2 startPos, Vector2 endPos, float thick, Color color);

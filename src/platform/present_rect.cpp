@@ -3,6 +3,7 @@
 // window maps every pointer position to itself exactly.
 #include "platform/present_rect.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -61,6 +62,15 @@ bool presentsAtWholeScale(PixelSize scene, const PresentRect& picture) {
     if (isEmpty(scene) || picture.width < scene.width) return false;
     int scale = picture.width / scene.width;
     return picture.width == scale * scene.width && picture.height == scale * scene.height;
+}
+
+double pageDrawingRatio(PixelSize game, double cssWidth, double cssHeight, double devicePixelRatio) {
+    double ratio = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
+    if (isEmpty(game) || !(cssWidth > 0.0) || !(cssHeight > 0.0)) return ratio;
+    // The picture's width on the page, CSS pixels, as fitPresentRect places it.
+    double fit = std::fmin(cssWidth / game.width, cssHeight / game.height);
+    double most = kMaxPagePictureScale / fit;
+    return ratio < most ? ratio : most;
 }
 
 PresentRect placeWindow(int wantWidth, int wantHeight, const PresentRect& usable,

@@ -60,6 +60,15 @@ PixelSize sceneSizeFor(PixelSize game, const PresentRect& picture, PixelSize lim
 // filtering them.
 bool presentsAtWholeScale(PixelSize scene, const PresentRect& picture);
 
+// A browser page's canvas: how many drawing-buffer pixels it gets per CSS
+// pixel. The display's own ratio, except that the picture is never drawn
+// with more than kMaxPagePictureScale times the drawing size's pixels across:
+// past that the eye gains little on a phone's or a HiDPI laptop's screen,
+// while a software WebGL pays for every pixel (a picture at 2x costs four
+// times one at 1x), and the browser scales the canvas up for nothing.
+constexpr double kMaxPagePictureScale = 1.5;
+double pageDrawingRatio(PixelSize game, double cssWidth, double cssHeight, double devicePixelRatio);
+
 // Room the window manager takes round a window's client area, screen units.
 struct WindowFrame {
     int top;  // title bar and top border

@@ -39,31 +39,70 @@ Vector2 onCircle(Vector2 centre, float radius, double angleDeg) {
 
 // ---- Smooth edges -------------------------------------------------------------
 //
-// With smooth edges on, every edge that does not sit on whole pixels gets a
-// fringe one pixel wide, centred on the true edge: the shape's body is inset
-// by half a pixel and a band of triangles fades from its colour there to
-// alpha 0 half a pixel outside, so a pixel's share of the colour follows how
-// far its centre lies from the edge. Coverage is continuous, which gives a
-// circle's rim as many levels as the fringe crosses pixels (multisampling
-// gives five). Edges inside one shape (a ring's segments, a fan's spokes)
-// get no fringe, so translucent shapes show no seams. Shapes thinner than
-// a pixel are widened to one and made fainter in proportion, keeping their
-// weight.
+// With smooth edges on, every edge that does not sit on whole pixels fades
+// out over one pixel centred on the true edge, so a pixel's share of the
+// colour follows how far its centre lies from the edge. The shape is drawn
+// half a pixel larger all round, and each corner of its triangles carries,
+// in the two texture coordinates the shapes' shader does not sample, its
+// coverage by up to two edges of the shape: 0 half a pixel outside an edge,
+// 0.5 on it, 1 half a pixel inside. The distance to a straight edge is linear
+// across a triangle, so the GL interpolates it exactly, and the shader
+// multiplies the alpha by both, each clamped to 0..1. A shape so costs the
+// triangles it costs with hard edges: a fan for a disc, two a segment for a
+// ring, two for a line. Coverage is continuous, which gives a circle's rim as
+// many levels as its edge crosses pixels (multisampling gives five). Edges
+// inside one shape (a ring's segments, a fan's spokes) carry nothing, so
+// translucent shapes show no seams. Shapes thinner than a pixel are widened
+// to one and made fainter in proportion, keeping their weight.
+//
+// Whether an edge lies on whole pixels is decided where it lands, after the
+// camera: under a shake by fractions of a pixel every edge moves smoothly.
 
 constexpr int kMaxLoop = 2 * (kMaxSegmentsPerTurn + 2);  // outline points of one shape
+constexpr float kMiterLimitSq = 16.0f;  // a corner moves out at most 4x as far as its edges
+constexpr float kSectorHubShift = 0.05f;  // of the radius, into the sector
 
-BatchVertex solidVertex(float x, float y, Color color) { return BatchVertex{x, y, 0.0f, 0.0f, color}; }
-constexpr float kMiterLimitSq = 16.0f;  // a fringe's corner reaches at most 4x its width out
+// An edge's coverage as a linear function of the position: x * nx + y * ny + c.
+struct EdgeRamp {
+    float nx, ny, c;
+};
+constexpr EdgeRamp kNoEdge = {0.0f, 0.0f, 1.0f};  // no edge near: full coverage
 
 // Outlines are built here and never allocated; the layer draws from one thread.
 Vector2 loopPoints[kMaxLoop];
-Vector2 insetPoints[kMaxLoop];
 Vector2 outsetPoints[kMaxLoop];
+EdgeRamp loopRamps[kMaxLoop];
 
 Color withAlpha(Color c, float k) {
     float a = static_cast<float>(c.a) * (k < 1.0f ? k : 1.0f);
     c.a = static_cast<unsigned char>(a + 0.5f);
     return c;
+}
+
+float rampAt(const EdgeRamp& e, Vector2 p) { return e.nx * p.x + e.ny * p.y + e.c; }
+
+// The ramp of an edge through `on` whose outward unit normal is `outward`:
+// 0.5 there, falling to 0 at `half` outside.
+EdgeRamp edgeRamp(Vector2 on, Vector2 outward, float half) {
+    if (outward.x == 0.0f && outward.y == 0.0f) return kNoEdge;
+    float k = -0.5f / half;
+    EdgeRamp e = {outward.x * k, outward.y * k, 0.0f};
+    e.c = 0.5f - (e.nx * on.x + e.ny * on.y);
+    return e;
+}
+
+void rampedTriangle(Vector2 a, Vector2 b, Vector2 c, const EdgeRamp& e1, const EdgeRamp& e2,
+                    Color color) {
+    batchTriangle(BatchVertex{a.x, a.y, rampAt(e1, a), rampAt(e2, a), color},
+                  BatchVertex{b.x, b.y, rampAt(e1, b), rampAt(e2, b), color},
+                  BatchVertex{c.x, c.y, rampAt(e1, c), rampAt(e2, c), color});
+}
+
+// Corners in order round the quad.
+void rampedQuad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, const EdgeRamp& e1, const EdgeRamp& e2,
+                Color color) {
+    rampedTriangle(a, b, c, e1, e2, color);
+    rampedTriangle(a, c, d, e1, e2, color);
 }
 
 float signedArea(const Vector2* p, int n) {
@@ -85,13 +124,12 @@ Vector2 edgeNormal(Vector2 a, Vector2 b, float side) {
     return Vector2{side * dy / length, -side * dx / length};
 }
 
-// Fringes the closed loop p[0..n) on the side `outward` (+1: the side away
-// from the area the loop's winding encloses; -1: towards it, for a hole) and
-// leaves the body's inset corners in insetPoints[first..first + n).
-void fringeLoop(const Vector2* p, int n, float outward, float half, Color color, int first) {
+// Moves the closed loop p[0..n) half a pixel out on the side `outward` (+1:
+// away from the area the loop's winding encloses; -1: towards it, for a
+// hole), corners into out[] and each edge's ramp (edge i runs from p[i] to
+// p[i + 1]) into ramps[].
+void outsetLoop(const Vector2* p, int n, float outward, float half, Vector2* out, EdgeRamp* ramps) {
     float side = (signedArea(p, n) >= 0.0f ? 1.0f : -1.0f) * outward;
-    Vector2* inset = insetPoints + first;
-    Vector2* outset = outsetPoints + first;
     for (int i = 0; i < n; ++i) {
         Vector2 n0 = edgeNormal(p[(i + n - 1) % n], p[i], side);
         Vector2 n1 = edgeNormal(p[i], p[(i + 1) % n], side);
@@ -102,39 +140,32 @@ void fringeLoop(const Vector2* p, int n, float outward, float half, Color color,
         float my = 0.5f * (n0.y + n1.y);
         float lengthSq = mx * mx + my * my;
         if (lengthSq > 1e-6f) {
-            // Out to where both edges' offsets meet: the fringe keeps its width at corners.
+            // Out to where both edges' offsets meet.
             float stretch = std::fmin(1.0f / lengthSq, kMiterLimitSq);
             mx *= stretch;
             my *= stretch;
         }
-        inset[i] = Vector2{p[i].x - mx * half, p[i].y - my * half};
-        outset[i] = Vector2{p[i].x + mx * half, p[i].y + my * half};
-    }
-    Color clear = withAlpha(color, 0.0f);
-    batchUseTexture(0);
-    for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
-        BatchVertex in0 = solidVertex(inset[i].x, inset[i].y, color);
-        BatchVertex in1 = solidVertex(inset[j].x, inset[j].y, color);
-        BatchVertex out0 = solidVertex(outset[i].x, outset[i].y, clear);
-        BatchVertex out1 = solidVertex(outset[j].x, outset[j].y, clear);
-        batchTriangle(in0, out0, out1);
-        batchTriangle(in0, out1, in1);
+        out[i] = Vector2{p[i].x + mx * half, p[i].y + my * half};
+        ramps[i] = edgeRamp(p[i], edgeNormal(p[i], p[(i + 1) % n], side), half);
     }
 }
 
 // Half the width of a smooth fringe, in drawing units; 0 without smooth edges.
 float fringeHalf() { return batchSmoothEdges() ? 0.5f * batchUnitsPerPixel() : 0.0f; }
 
-// A polygon that every ray from `hub` crosses once (convex ones, and sectors):
-// a fan from the hub, fringed along its outline when half > 0.
+// A polygon that every ray from `hub` crosses once (convex ones, and
+// sectors): a fan from the hub, each triangle smoothed along its outer edge
+// when half > 0.
 void fillStarPolygon(Vector2 hub, const Vector2* p, int n, float half, Color color) {
-    const Vector2* body = p;
-    if (half > 0.0f) {
-        fringeLoop(p, n, 1.0f, half, color, 0);
-        body = insetPoints;
+    if (half <= 0.0f) {
+        for (int i = 0; i < n; ++i) batchSolidTriangle(hub, p[i], p[(i + 1) % n], color);
+        return;
     }
-    for (int i = 0; i < n; ++i) batchSolidTriangle(hub, body[i], body[(i + 1) % n], color);
+    outsetLoop(p, n, 1.0f, half, outsetPoints, loopRamps);
+    batchUseTexture(0);
+    for (int i = 0; i < n; ++i) {
+        rampedTriangle(hub, outsetPoints[i], outsetPoints[(i + 1) % n], loopRamps[i], kNoEdge, color);
+    }
 }
 
 // The band between two radii over [startDeg, startDeg + sweepDeg] in n equal
@@ -157,6 +188,8 @@ void drawArcBand(Vector2 centre, float inner, float outer, double startDeg, doub
             color = withAlpha(color, (outer * outer) / (half * half));
             outer = half;
         }
+        // A part of a ring smooths its two ends in segments of their own.
+        if (!fullTurn && inner > 0.0f && n < 2) n = 2;
     }
     if (n > kMaxSegmentsPerTurn) n = kMaxSegmentsPerTurn;
     // A full turn's last point is its first, which the loops close on their own.
@@ -173,53 +206,65 @@ void drawArcBand(Vector2 centre, float inner, float outer, double startDeg, doub
             fillStarPolygon(centre, outerPts, points, half, color);
             return;
         }
-        // The sector's outline: the centre, then the arc.
+        // The sector's outline, the centre and then the arc, fanned from a
+        // point just inside it so that no triangle has two of its edges.
         for (int i = points; i > 0; --i) loopPoints[i] = loopPoints[i - 1];
         loopPoints[0] = centre;
-        const Vector2* body = loopPoints;
-        if (half > 0.0f) {
-            fringeLoop(loopPoints, points + 1, 1.0f, half, color, 0);
-            body = insetPoints;
+        Vector2 hub = onCircle(centre, kSectorHubShift * outer, startDeg + 0.5 * sweepDeg);
+        fillStarPolygon(hub, loopPoints, points + 1, half, color);
+        return;
+    }
+    if (half <= 0.0f) {
+        int quads = fullTurn ? points : points - 1;
+        for (int i = 0; i < quads; ++i) {
+            int j = (i + 1) % points;
+            batchSolidQuad(innerPts[i], outerPts[i], outerPts[j], innerPts[j], color);
         }
-        for (int i = 1; i < points; ++i) batchSolidTriangle(body[0], body[i], body[i + 1], color);
+        return;
+    }
+    batchUseTexture(0);
+    if (fullTurn) {
+        // Two loops, the inner one round a hole.
+        outsetLoop(outerPts, points, 1.0f, half, outsetPoints, loopRamps);
+        outsetLoop(innerPts, points, -1.0f, half, outsetPoints + points, loopRamps + points);
+        const Vector2* out = outsetPoints;
+        const Vector2* in = outsetPoints + points;
+        for (int i = 0; i < points; ++i) {
+            int j = (i + 1) % points;
+            rampedQuad(in[i], out[i], out[j], in[j], loopRamps[i], loopRamps[points + i], color);
+        }
         return;
     }
     // A part of a turn is one outline, out along the outer arc and back along
-    // the inner one; a full turn is two loops, the inner one round a hole.
-    if (!fullTurn) {
-        for (int i = 0, j = points - 1; i < j; ++i, --j) std::swap(innerPts[i], innerPts[j]);
-    }
-    const Vector2* body = loopPoints;
-    if (half > 0.0f) {
-        if (fullTurn) {
-            fringeLoop(outerPts, points, 1.0f, half, color, 0);
-            fringeLoop(innerPts, points, -1.0f, half, color, points);
-        } else {
-            fringeLoop(loopPoints, 2 * points, 1.0f, half, color, 0);
+    // the inner one: edge n closes the far end, the last edge the near one.
+    for (int i = 0, j = points - 1; i < j; ++i, --j) std::swap(innerPts[i], innerPts[j]);
+    int count = 2 * points;
+    outsetLoop(loopPoints, count, 1.0f, half, outsetPoints, loopRamps);
+    for (int k = 0; k < n; ++k) {
+        Vector2 o0 = outsetPoints[k];
+        Vector2 o1 = outsetPoints[k + 1];
+        Vector2 i0 = outsetPoints[count - 1 - k];
+        Vector2 i1 = outsetPoints[count - 2 - k];
+        const EdgeRamp& outerEdge = loopRamps[k];
+        const EdgeRamp& innerEdge = loopRamps[count - 2 - k];
+        if (k > 0 && k < n - 1) {
+            rampedQuad(i0, o0, o1, i1, outerEdge, innerEdge, color);
+            continue;
         }
-        body = insetPoints;
-    }
-    auto innerAt = [&](int i) { return fullTurn ? body[points + i] : body[2 * points - 1 - i]; };
-    int quads = fullTurn ? points : points - 1;
-    for (int i = 0; i < quads; ++i) {
-        int j = (i + 1) % points;
-        batchSolidQuad(innerAt(i), body[i], body[j], innerAt(j), color);
+        // An end: its outer and inner halves each meet the end and one arc.
+        const EdgeRamp& end = k == 0 ? loopRamps[count - 1] : loopRamps[n];
+        Vector2 m0 = {0.5f * (o0.x + i0.x), 0.5f * (o0.y + i0.y)};
+        Vector2 m1 = {0.5f * (o1.x + i1.x), 0.5f * (o1.y + i1.y)};
+        rampedQuad(m0, o0, o1, m1, outerEdge, end, color);
+        rampedQuad(i0, m0, m1, i1, innerEdge, end, color);
     }
 }
 
-bool onWholePixels(float v) {
-    float pixels = v * batchTargetScale();
-    return std::fabs(pixels - std::round(pixels)) < 1e-3f;
-}
-
-// A convex polygon as a fan from its first corner, fringed when half > 0.
-void fillConvex(const Vector2* p, int n, float half, Color color) {
-    const Vector2* body = p;
-    if (half > 0.0f) {
-        fringeLoop(p, n, 1.0f, half, color, 0);
-        body = insetPoints;
-    }
-    for (int i = 1; i + 1 < n; ++i) batchSolidTriangle(body[0], body[i], body[i + 1], color);
+// Whether p lands on a pixel corner of the target, camera included.
+bool onPixelCorner(Vector2 p) {
+    Vector2 pixel = batchTargetPixel(p);
+    return std::fabs(pixel.x - std::round(pixel.x)) < 1e-3f &&
+           std::fabs(pixel.y - std::round(pixel.y)) < 1e-3f;
 }
 
 // How a quad along a segment smooths its edges.
@@ -232,7 +277,7 @@ enum class Ends {
 };
 
 // A quad of the given width along a segment, reaching `cap` beyond each end.
-// Smooth unless it lies along the axes on whole pixels.
+// Smooth unless it lands along the pixel grid's axes on whole pixels.
 void drawSegmentQuad(Vector2 from, Vector2 to, float width, float cap, Ends ends, Color color) {
     float dx = to.x - from.x;
     float dy = to.y - from.y;
@@ -257,32 +302,37 @@ void drawSegmentQuad(Vector2 from, Vector2 to, float width, float cap, Ends ends
             cap += 0.5f * (pixel - along);
         }
     }
-    float nx = -uy * width * 0.5f;
-    float ny = ux * width * 0.5f;
     Vector2 a = {from.x - ux * cap, from.y - uy * cap};
     Vector2 b = {to.x + ux * cap, to.y + uy * cap};
-    Vector2 corners[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny},
-                          {a.x - nx, a.y - ny}};
-    bool square = ux == 0.0f || uy == 0.0f;
-    for (const Vector2& c : corners) square = square && onWholePixels(c.x) && onWholePixels(c.y);
-    if (square || half <= 0.0f || ends == Ends::Smooth) {
-        fillConvex(corners, 4, square ? 0.0f : half, color);
+    // The point `side` drawing units to the left of p, across the segment.
+    auto at = [&](Vector2 p, float side) { return Vector2{p.x - uy * side, p.y + ux * side}; };
+    float w = 0.5f * width;
+    bool square = (ux == 0.0f || uy == 0.0f) && batchKeepsAxes();
+    for (Vector2 p : {at(a, w), at(b, -w)}) square = square && onPixelCorner(p);
+    if (square || half <= 0.0f) {
+        batchSolidQuad(at(a, w), at(b, w), at(b, -w), at(a, -w), color);
         return;
     }
-    // The body between the sides' fringes, then a fringe along each side.
-    float inner = 0.5f * width - half;
-    float outer = 0.5f * width + half;
-    Color clear = withAlpha(color, 0.0f);
-    auto at = [&](Vector2 p, float side) { return Vector2{p.x - uy * side, p.y + ux * side}; };
-    batchSolidQuad(at(a, inner), at(b, inner), at(b, -inner), at(a, -inner), color);
-    for (float side : {1.0f, -1.0f}) {
-        BatchVertex a0 = solidVertex(at(a, side * inner).x, at(a, side * inner).y, color);
-        BatchVertex b0 = solidVertex(at(b, side * inner).x, at(b, side * inner).y, color);
-        BatchVertex a1 = solidVertex(at(a, side * outer).x, at(a, side * outer).y, clear);
-        BatchVertex b1 = solidVertex(at(b, side * outer).x, at(b, side * outer).y, clear);
-        batchTriangle(a0, a1, b1);
-        batchTriangle(a0, b1, b0);
+    Vector2 left = {-uy, ux};
+    Vector2 right = {uy, -ux};
+    EdgeRamp leftSide = edgeRamp(at(a, w), left, half);
+    EdgeRamp rightSide = edgeRamp(at(a, -w), right, half);
+    float o = w + half;
+    batchUseTexture(0);
+    if (ends == Ends::Hard) {
+        rampedQuad(at(a, o), at(b, o), at(b, -o), at(a, -o), leftSide, rightSide, color);
+        return;
     }
+    // Four quarters, each meeting one side and one end.
+    EdgeRamp nearEnd = edgeRamp(a, Vector2{-ux, -uy}, half);
+    EdgeRamp farEnd = edgeRamp(b, Vector2{ux, uy}, half);
+    Vector2 a0 = {a.x - ux * half, a.y - uy * half};
+    Vector2 b0 = {b.x + ux * half, b.y + uy * half};
+    Vector2 m = {0.5f * (a.x + b.x), 0.5f * (a.y + b.y)};
+    rampedQuad(at(a0, o), at(m, o), m, a0, leftSide, nearEnd, color);
+    rampedQuad(at(m, o), at(b0, o), b0, m, leftSide, farEnd, color);
+    rampedQuad(m, b0, at(b0, -o), at(m, -o), rightSide, farEnd, color);
+    rampedQuad(a0, m, at(m, -o), at(a0, -o), rightSide, nearEnd, color);
 }
 
 void fillRect(float x, float y, float w, float h, Color color) {
@@ -345,11 +395,11 @@ void DrawRectangleGradientEx(Rectangle rec, Color topLeft, Color bottomLeft, Col
     float t = rec.y;
     float r = rec.x + rec.width;
     float b = rec.y + rec.height;
-    BatchVertex tl = solidVertex(l, t, topLeft);
-    BatchVertex bl = solidVertex(l, b, bottomLeft);
-    BatchVertex br = solidVertex(r, b, bottomRight);
-    BatchVertex tr = solidVertex(r, t, topRight);
-    BatchVertex c = solidVertex(l + rec.width * 0.5f, t + rec.height * 0.5f, mid);
+    BatchVertex tl = batchSolidVertex(l, t, topLeft);
+    BatchVertex bl = batchSolidVertex(l, b, bottomLeft);
+    BatchVertex br = batchSolidVertex(r, b, bottomRight);
+    BatchVertex tr = batchSolidVertex(r, t, topRight);
+    BatchVertex c = batchSolidVertex(l + rec.width * 0.5f, t + rec.height * 0.5f, mid);
     batchUseTexture(0);
     batchTriangle(tl, bl, c);
     batchTriangle(bl, br, c);

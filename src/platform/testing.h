@@ -25,6 +25,7 @@ enum TestingWindowEvent {
     TESTING_RESTORED,
     TESTING_HIDDEN,
     TESTING_SHOWN,
+    TESTING_EXPOSED,  // part of the window must be drawn again (uncovered)
 };
 void testingPushWindowEvent(TestingWindowEvent event);
 // Frames EndDrawing has put on the window since it opened.
@@ -65,6 +66,9 @@ void testingKeepPresentedFrames(bool keep);
 Image testingLoadPresentedFrame();
 // Waits until the GL has finished every frame submitted so far.
 void testingFinishFrames();
+// Vertices the batch has taken since the window opened (three a triangle;
+// wholly transparent triangles, which are dropped, not counted).
+long testingVerticesDrawn();
 
 // Resizes the window's client area (screen units), as the player dragging
 // its border would; the next frames see the new size.

@@ -29,7 +29,6 @@ constexpr float kFrameThick = 3.0f;  // px
 constexpr Color kFrameColor = {61, 85, 112, 190};
 constexpr float kHairlineGap = 5.0f;  // px outside the frame
 constexpr Color kHairlineColor = {80, 240, 255, 45};
-constexpr Color kUntinted = {255, 255, 255, 255};
 
 // From loadBackdrop to unloadBackdrop; id 0 otherwise.
 RenderTexture2D backdropTexture = {};
@@ -66,9 +65,11 @@ void unloadBackdrop() {
 
 void drawBackdrop(const World& world) {
     if (backdropTexture.id != 0) {
-        // Render textures hold their picture upside down: a negative height flips it.
-        DrawTextureRec(backdropTexture.texture, {0.0f, 0.0f, float(kScreenW), -float(kScreenH)},
-                       {0.0f, 0.0f}, kUntinted);
+        // Render textures hold their picture upside down: a negative height
+        // flips it. The ground is opaque, so it replaces whatever was there
+        // (and the frame's clear with it, unless a shake leaves an edge bare).
+        DrawTextureRecOpaque(backdropTexture.texture,
+                             {0.0f, 0.0f, float(kScreenW), -float(kScreenH)}, {0.0f, 0.0f});
     } else {
         drawBackdropGround();
     }

@@ -238,6 +238,10 @@ class PageCases(engines.EngineCase):
         self.b.frames(2)
         self.assertGreater(page.count(self.b.screenshot(), heading, cyan), playing_cyan + 1000,
                            'no "PAUSED" heading')
+        # A still screen draws nothing more; the canvas keeps the panel.
+        self.b.frames(30)
+        self.assertGreater(page.count(self.b.screenshot(), heading, cyan), playing_cyan + 1000,
+                           'the kept pause panel is gone')
         self.press(Keys.ESCAPE)
         self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the run to resume')
 

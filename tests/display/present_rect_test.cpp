@@ -190,4 +190,32 @@ TEST(WindowPlacement, AskedSizeWhenItFitsElseLargestSameShapeThatDoes) {
     }
 }
 
+// A page's canvas gets the display's pixel ratio until the picture would
+// pass 1.5 times the drawing size across; then as much as gives that.
+TEST(PageDrawing, TheDisplaysRatioUpToOneAndAHalfTimesTheDrawingAcross) {
+    struct RatioCase {
+        const char* name;
+        double cssWidth, cssHeight, devicePixelRatio;
+        double want;
+    };
+    const PixelSize game = {1280, 720};
+    const RatioCase cases[] = {
+        {"a laptop's page at 1", 1280, 800, 1.0, 1.0},
+        {"the same page at 1.25", 1280, 800, 1.25, 1.25},
+        {"at 2: the picture 1920 across", 1280, 800, 2.0, 1.5},
+        {"a phone held sideways at 3: 732 CSS pixels of picture", 915, 412, 3.0, 1920.0 / 732.4},
+        {"a phone at 2, small enough to keep it", 640, 360, 2.0, 2.0},
+        {"a 4K monitor at 2, fullscreen", 1920, 1080, 2.0, 1.0},
+        {"a large page at 1 draws below its CSS pixels", 2560, 1440, 1.0, 0.75},
+        {"tall page: the width decides", 1280, 2000, 2.0, 1.5},
+        {"no ratio reported", 1280, 800, 0.0, 1.0},
+        {"an empty canvas keeps the ratio", 0, 0, 2.0, 2.0},
+    };
+    for (const RatioCase& c : cases) {
+        EXPECT_NEAR(pageDrawingRatio(game, c.cssWidth, c.cssHeight, c.devicePixelRatio), c.want,
+                    0.01)
+            << c.name;
+    }
+}
+
 }  // namespace

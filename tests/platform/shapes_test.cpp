@@ -303,6 +303,88 @@ TEST_F(ShapesTest, SmoothEdgesFadeAcrossOnePixelAtTheTrueEdge) {
     }
 }
 
+// Whether an edge is on whole pixels is decided where it lands: under a
+// camera moved or zoomed by a fraction of a pixel, a rectangle and a line
+// drawn on whole pixels fade at their edges by how far the camera moved them,
+// so they slide smoothly instead of jumping a pixel at a time.
+TEST_F(ShapesTest, EdgesOnWholePixelsSmoothWhereTheCameraMovesThemOff) {
+    ASSERT_TRUE(testingSmoothEdges());
+    struct CameraEdgeCase {
+        const char* name;
+        Vector2 offset;  // camera offset, target 0
+        float zoom;
+        int x, y;   // pixel to read
+        int want;   // red, 0..255
+        int tolerance;
+    };
+    // The rectangle spans x 20..40, y 20..30 in drawing units; the line runs
+    // along row 50 from x 10 to 60.
+    const CameraEdgeCase cases[] = {
+        {"no camera: the rectangle's left column is full", {0.0f, 0.0f}, 1.0f, 20, 25, 255, 0},
+        {"no camera: the column before it is empty", {0.0f, 0.0f}, 1.0f, 19, 25, 0, 0},
+        {"a whole-pixel shift stays hard", {3.0f, 0.0f}, 1.0f, 23, 25, 255, 0},
+        {"a quarter pixel right: the left column is three quarters", {0.25f, 0.0f}, 1.0f, 20, 25,
+         191, 14},
+        {"a quarter pixel right: the column past the right edge a quarter", {0.25f, 0.0f}, 1.0f,
+         40, 25, 64, 14},
+        {"a quarter pixel down: the line's row three quarters", {0.0f, 0.25f}, 1.0f, 30, 50, 191,
+         14},
+        {"a quarter pixel down: the row under the line a quarter", {0.0f, 0.25f}, 1.0f, 30, 51,
+         64, 14},
+        {"zoomed: the right edge at 40.4 covers 0.4 of its column", {0.0f, 0.0f}, 1.01f, 40, 25,
+         102, 14},
+    };
+    for (const CameraEdgeCase& c : cases) {
+        Picture p = renderUpright(kCanvas, kCanvas, kBlack, [&c] {
+            Camera2D camera = {};
+            camera.offset = c.offset;
+            camera.zoom = c.zoom;
+            BeginMode2D(camera);
+            DrawRectangleRec(Rectangle{20.0f, 20.0f, 20.0f, 10.0f}, kWhite);
+            DrawLine(10, 50, 60, 50, kWhite);
+            EndMode2D();
+        });
+        EXPECT_NEAR(p.at(c.x, c.y).r, c.want, c.tolerance) << c.name;
+    }
+}
+
+// Smooth edges cost the triangles hard edges cost (the fade rides on the
+// shapes' own triangles), or barely more where one shape meets two edges at
+// a corner.
+TEST_F(ShapesTest, SmoothEdgesTakeAboutTheTrianglesOfHardOnes) {
+    ASSERT_TRUE(testingSmoothEdges());
+    struct CountCase {
+        const char* name;
+        std::function<void()> draw;
+        long vertices;
+    };
+    const CountCase cases[] = {
+        {"an octagon: a fan of 8", [] { DrawPoly(Vector2{60.5f, 60.5f}, 8, 30.0f, 10.0f, kWhite); },
+         8 * 3},
+        {"a ring of 36 segments: two triangles each",
+         [] { DrawRing(Vector2{64.3f, 64.3f}, 20.0f, 30.0f, 0.0f, 360.0f, 36, kWhite); }, 36 * 6},
+        {"a part of a ring: two more triangles at each end",
+         [] { DrawRing(Vector2{64.3f, 64.3f}, 20.0f, 30.0f, 0.0f, 90.0f, 10, kWhite); },
+         (10 + 2) * 6},
+        {"a slanted line: two triangles", [] { DrawLineEx(Vector2{10, 10}, Vector2{90, 70}, 3.0f, kWhite); },
+         6},
+        {"a rectangle off the grid: a quarter each for its corners",
+         [] { DrawRectangleRec(Rectangle{10.5f, 10.5f, 30.0f, 20.0f}, kWhite); }, 4 * 6},
+        {"a rectangle on the grid: two triangles",
+         [] { DrawRectangleRec(Rectangle{10.0f, 10.0f, 30.0f, 20.0f}, kWhite); }, 6},
+    };
+    for (const CountCase& c : cases) {
+        long drawn = 0;
+        Picture p = renderUpright(kCanvas, kCanvas, kBlack, [&] {
+            const long before = testingVerticesDrawn();
+            c.draw();
+            drawn = testingVerticesDrawn() - before;
+        });
+        EXPECT_EQ(drawn, c.vertices) << c.name;
+        EXPECT_GT(p.litCount(), 0) << c.name;
+    }
+}
+
 // A circle's rim passes through many shades (4x multisampling has three
 // between black and white), and a translucent ring shows no seams between
 // its segments.

@@ -55,4 +55,65 @@ TEST_F(TextureDrawTest, SourcePartLandsAtThePositionAndANegativeHeightFlips) {
     UnloadRenderTexture(source);
 }
 
+// DrawTextureRecOpaque replaces what is under it, alpha and all, and a clear
+// of the target is dropped only where the picture covers all of it: a camera
+// that moves or shrinks it leaves the clear's colour at the bare edge, and
+// whatever was drawn before it in the frame stays under it.
+TEST_F(TextureDrawTest, AnOpaquePictureReplacesWhatIsUnderAndTheClearOnlyWhereItCovers) {
+    constexpr int kSize = 32;
+    constexpr Color kGreen = {0, 255, 0, 255};
+    constexpr Color kHalfRed = {255, 0, 0, 128};
+    // A kSize square texture, all half-transparent red: texels (128, 0, 0, 128).
+    RenderTexture2D source = LoadRenderTexture(kSize, kSize);
+    ASSERT_NE(source.id, 0u);
+    SetTextureFilter(source.texture, TEXTURE_FILTER_POINT);
+    BeginTextureMode(source);
+    ClearBackground(Color{0, 0, 0, 0});
+    DrawRectangle(0, 0, kSize, kSize, kHalfRed);
+    EndTextureMode();
+    struct OpaqueCase {
+        const char* name;
+        Vector2 offset;  // camera offset, target 0
+        float zoom;
+        int bareX, bareY;  // a pixel the picture leaves bare, -1: none
+    };
+    const OpaqueCase cases[] = {
+        {"covering all", {0.0f, 0.0f}, 1.0f, -1, -1},
+        {"moved a pixel right", {1.0f, 0.0f}, 1.0f, 0, 10},
+        {"moved a pixel down", {0.0f, 1.0f}, 1.0f, 10, 0},
+        {"shrunk", {0.0f, 0.0f}, 0.9f, kSize - 1, kSize - 1},
+    };
+    for (const OpaqueCase& c : cases) {
+        Picture p = renderUpright(kSize, kSize, kGreen, [&] {
+            Camera2D camera = {};
+            camera.offset = c.offset;
+            camera.zoom = c.zoom;
+            BeginMode2D(camera);
+            DrawTextureRecOpaque(source.texture, {0, 0, float(kSize), float(kSize)}, {0, 0});
+            EndMode2D();
+        });
+        // Replaced, not blended over the green: the texel itself.
+        EXPECT_NEAR(p.at(kSize / 2, kSize / 2).r, 128, 1) << c.name;
+        EXPECT_EQ(p.at(kSize / 2, kSize / 2).g, 0) << c.name;
+        EXPECT_NEAR(p.at(kSize / 2, kSize / 2).a, 128, 1) << c.name;
+        if (c.bareX >= 0) {
+            EXPECT_EQ(p.at(c.bareX, c.bareY).g, 255) << c.name << ": the clear is missing";
+            EXPECT_EQ(p.at(c.bareX, c.bareY).r, 0) << c.name;
+        }
+    }
+    // Drawn before the picture in the same frame: under it, where it does not reach.
+    Picture before = renderUpright(kSize, kSize, kGreen, [&] {
+        DrawRectangle(0, 0, kSize, 4, kBlue);
+        Camera2D camera = {};
+        camera.offset = {0.0f, 8.0f};
+        camera.zoom = 1.0f;
+        BeginMode2D(camera);
+        DrawTextureRecOpaque(source.texture, {0, 0, float(kSize), float(kSize)}, {0, 0});
+        EndMode2D();
+    });
+    EXPECT_EQ(before.at(5, 2).b, 255);
+    EXPECT_EQ(before.at(5, 6).g, 255) << "the clear under a bare strip";
+    UnloadRenderTexture(source);
+}
+
 }  // namespace

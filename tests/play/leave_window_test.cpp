@@ -65,14 +65,18 @@ TEST_F(LeaveWindow, LeavingPausesTheRunAndOnlyEscResumesIt) {
             EXPECT_EQ(testingPresentedFrames(), presented) << "frames were drawn off screen";
             EXPECT_GE(GetFrameTime(), kOffScreenFrameSeconds) << "frames spun off screen";
         } else {
-            EXPECT_EQ(testingPresentedFrames(), presented + kFramesAway);
+            // Paused and still on screen: the pause panel stays on the window.
+            EXPECT_TRUE(IsLastFrameOnScreen());
+            EXPECT_LT(GetFrameTime(), kOffScreenFrameSeconds) << "frames slept on screen";
         }
 
         testingPushWindowEvent(c.comeBack);
         if (c.leave != TESTING_FOCUS_LOST) testingPushWindowEvent(TESTING_FOCUS_GAINED);
         runFrames(kInputLatency + 1);
         EXPECT_EQ(world.mode, GameMode::Paused) << "coming back is not ESC";
-        EXPECT_GT(testingPresentedFrames(), presented + 0) << "drawing resumed";
+        if (!c.shownMeanwhile) {
+            EXPECT_GT(testingPresentedFrames(), presented + 0) << "drawing resumed";
+        }
         pressKey(KEY_ESCAPE);
         EXPECT_GT(framesUntil(session, [&] { return world.mode == GameMode::Playing; }), 0);
         pressKey(KEY_R);  // a fresh run for the next case

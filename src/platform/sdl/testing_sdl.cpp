@@ -80,7 +80,8 @@ void testingPushWindowClose() { pushWindowEvent(SDL_WINDOWEVENT_CLOSE); }
 void testingPushWindowEvent(TestingWindowEvent event) {
     constexpr Uint8 kSdlEvents[] = {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST,
                                     SDL_WINDOWEVENT_MINIMIZED,    SDL_WINDOWEVENT_RESTORED,
-                                    SDL_WINDOWEVENT_HIDDEN,       SDL_WINDOWEVENT_SHOWN};
+                                    SDL_WINDOWEVENT_HIDDEN,       SDL_WINDOWEVENT_SHOWN,
+                                    SDL_WINDOWEVENT_EXPOSED};
     pushWindowEvent(kSdlEvents[event]);
 }
 
@@ -89,6 +90,8 @@ int testingMsaaSamples() { return batchSceneSamples(); }
 void testingUseMultisampling(bool on) { batchChooseMultisampling(on); }
 
 bool testingSmoothEdges() { return batchSmoothEdges(); }
+
+long testingVerticesDrawn() { return batchVerticesTaken(); }
 
 void testingKeepPresentedFrames(bool keep) { batchKeepPresentedFrames(keep); }
 

@@ -20,6 +20,11 @@
 // in fullscreen on X11 from the X server itself, since SDL assumes the
 // display's size whether or not a window manager granted it.
 //
+// A frame that would draw the picture already on the window presents
+// nothing and does not swap (KeepLastFrame): the window keeps what it shows
+// until the window system touches it (an expose, a resize, a restore), and
+// any such event makes the next frame draw again.
+//
 // Focus, minimised and hidden follow the window events in the order they
 // came. A window that was shown and is now minimised or hidden presents
 // nothing and sleeps through its frames; one opened hidden (tests, capture)
@@ -75,6 +80,7 @@ struct WindowState {
     bool everShown = false;  // hidden test windows draw and are read back as usual
     bool fitPending = false;  // the window manager's frame is not known yet
     long presentedFrames = 0;
+    bool lastFrameOnScreen = false;  // nothing has touched the window since the last swap
 
     int targetFps = 0;  // 0: no frame limit
     Uint64 startTicks = 0;
@@ -236,6 +242,13 @@ void setButton(int sdlButton, bool down) {
 }
 
 void noteWindowEvent(Uint8 event) {
+    // Whatever the window system did to the window besides the focus, the
+    // pointer crossing it or a move, its picture may need drawing again.
+    if (event != SDL_WINDOWEVENT_FOCUS_GAINED && event != SDL_WINDOWEVENT_FOCUS_LOST &&
+        event != SDL_WINDOWEVENT_ENTER && event != SDL_WINDOWEVENT_LEAVE &&
+        event != SDL_WINDOWEVENT_MOVED && event != SDL_WINDOWEVENT_TAKE_FOCUS) {
+        state.lastFrameOnScreen = false;
+    }
     switch (event) {
         case SDL_WINDOWEVENT_CLOSE: state.closeRequested = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: state.focused = true; break;
@@ -387,6 +400,7 @@ void InitWindow(int width, int height, const char* title) {
     state.startTicks = SDL_GetPerformanceCounter();
     state.frameStartTicks = state.startTicks;
     state.frameTime = 0.0f;
+    state.lastFrameOnScreen = false;
     state.failure = WINDOW_FAILURE_NONE;
     state.ready = true;
 }
@@ -435,6 +449,7 @@ int GetScreenHeight() { return state.screenHeight; }
 
 void ToggleBorderlessWindowed() {
     if (!state.ready) return;
+    state.lastFrameOnScreen = false;
     if (isBorderless()) {
         if (SDL_SetWindowFullscreen(state.window, 0) != 0) {
             TraceLog(LOG_WARNING, "WINDOW: could not leave borderless windowed (%s)",
@@ -517,12 +532,27 @@ void EndDrawing() {
     if (!state.ready) return;
     if (offScreen()) {
         SDL_Delay(kOffScreenSleepMs);
+        state.lastFrameOnScreen = false;
     } else {
         PixelSize drawable = drawableNow();
         presentScene(drawable.width, drawable.height);
         SDL_GL_SwapWindow(state.window);
         ++state.presentedFrames;
+        state.lastFrameOnScreen = true;
     }
+    waitForFrameEnd();
+    pollInput();
+}
+
+bool IsLastFrameOnScreen() {
+    if (!state.ready || !state.lastFrameOnScreen || offScreen()) return false;
+    PixelSize shown = batchPresentedSize();
+    PixelSize now = drawableNow();
+    return shown.width == now.width && shown.height == now.height;
+}
+
+void KeepLastFrame() {
+    if (!state.ready) return;
     waitForFrameEnd();
     pollInput();
 }

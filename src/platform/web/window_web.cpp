@@ -43,6 +43,7 @@ struct PageState {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int screenWidth = 0;  // the drawing size
     int screenHeight = 0;
+    PixelSize drawingSize = {0, 0};  // the same, known from before the window is ready
     PixelSize cssSize = {0, 0};       // the canvas on the page, CSS pixels
     PixelSize drawableSize = {0, 0};  // its drawing buffer, pixels
     int exitKey = KEY_ESCAPE;
@@ -55,6 +56,9 @@ struct PageState {
     bool hidden = false;
     bool blurredSinceFrame = false;  // since the last frame ended
     bool hidSinceFrame = false;
+    // The canvas still shows the last frame drawn: a frame that draws nothing
+    // leaves it as it is, and only a new drawing buffer size clears it.
+    bool lastFrameOnScreen = false;
 
     Vector2 mouse = {0.0f, 0.0f};  // CSS pixels from the canvas's top-left corner
 };
@@ -122,13 +126,14 @@ void listen(bool on) {
 }
 
 // The canvas's size on the page and the drawing buffer that matches it at
-// the display's pixel ratio; the buffer is re-made only when that changes.
+// the display's pixel ratio, or less on a large screen of a high one
+// (pageDrawingRatio; the browser scales it up); the buffer is re-made only
+// when that changes.
 void refreshSizes() {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    double ratio = emscripten_get_device_pixel_ratio();
-    if (!(ratio > 0.0)) ratio = 1.0;
+    double ratio = pageDrawingRatio(state.drawingSize, cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
     state.cssSize = PixelSize{static_cast<int>(std::lround(cssWidth)),
                               static_cast<int>(std::lround(cssHeight))};
     PixelSize want = {static_cast<int>(std::lround(cssWidth * ratio)),
@@ -136,6 +141,7 @@ void refreshSizes() {
     if (want.width != state.drawableSize.width || want.height != state.drawableSize.height) {
         emscripten_set_canvas_element_size(kCanvas, want.width, want.height);
         state.drawableSize = want;
+        state.lastFrameOnScreen = false;
     }
 }
 
@@ -179,6 +185,7 @@ void InitWindow(int width, int height, const char* title) {
         return;
     }
     if (title != nullptr) emscripten_set_window_title(title);
+    state.drawingSize = PixelSize{width, height};
     refreshSizes();
     if (!batchInit(width, height, (state.configFlags & FLAG_MSAA_4X_HINT) != 0)) {
         destroyContext();
@@ -199,6 +206,7 @@ void InitWindow(int width, int height, const char* title) {
     state.focused = EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) != 0;
     state.blurredSinceFrame = false;
     state.hidSinceFrame = false;
+    state.lastFrameOnScreen = false;
     listen(true);
     state.startMs = emscripten_get_now();
     state.frameStartMs = state.startMs;
@@ -305,9 +313,11 @@ void BeginDrawing() {
     batchResetCamera();
 }
 
-void EndDrawing() {
-    if (!state.ready) return;
-    presentScene(state.drawableSize.width, state.drawableSize.height);
+namespace {
+
+// The end of every frame, drawn or kept: its time, the input latches, the
+// controllers.
+void finishFrame() {
     double now = emscripten_get_now();
     state.frameTime = static_cast<float>((now - state.frameStartMs) / 1000.0);
     state.frameStartMs = now;
@@ -316,4 +326,25 @@ void EndDrawing() {
     pollGamepads();
     state.blurredSinceFrame = false;
     state.hidSinceFrame = false;
+}
+
+}  // namespace
+
+void EndDrawing() {
+    if (!state.ready) return;
+    presentScene(state.drawableSize.width, state.drawableSize.height);
+    state.lastFrameOnScreen = true;
+    finishFrame();
+}
+
+bool IsLastFrameOnScreen() {
+    if (!state.ready) return false;
+    refreshSizes();
+    return state.lastFrameOnScreen;
+}
+
+// A frame that draws nothing leaves the canvas's drawing buffer untouched, and
+// the browser goes on showing the picture it holds.
+void KeepLastFrame() {
+    if (state.ready) finishFrame();
 }
