@@ -129,6 +129,7 @@ bool playFrame(PlaySession& session) {
     session.last = runFrame(world, session.clock, keys, GetFrameTime());
 
     // Nothing is drawn while nothing can be seen; EndDrawing then sleeps.
+    repaintBackdropIfCleared();
     BeginDrawing();
     if (!IsWindowMinimized() && !IsWindowHidden()) {
         ClearBackground(kClearColor);

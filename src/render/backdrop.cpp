@@ -33,6 +33,7 @@ constexpr Color kUntinted = {255, 255, 255, 255};
 
 // From loadBackdrop to unloadBackdrop; id 0 otherwise.
 RenderTexture2D backdropTexture = {};
+int backdropPaintedAt = 0;  // GetGraphicsResetCount when it was drawn
 
 void drawBackdropGround() {
     DrawRectangleGradientEx({0.0f, 0.0f, float(kScreenW), float(kScreenH)}, kGradientTopLeft,
@@ -42,6 +43,13 @@ void drawBackdropGround() {
     for (int y = kScanlineFirst; y < kScreenH; y += kScanlineStep) {
         DrawLine(0, y, kScreenW, y, kScanlineColor);
     }
+}
+
+void paintBackdrop() {
+    BeginTextureMode(backdropTexture);
+    drawBackdropGround();
+    EndTextureMode();
+    backdropPaintedAt = GetGraphicsResetCount();
 }
 }  // namespace
 
@@ -53,9 +61,11 @@ void loadBackdrop() {
     // whole pixels and does not blur them, and nearest texels cost a software
     // GL a quarter of filtered ones.
     SetTextureFilter(backdropTexture.texture, TEXTURE_FILTER_POINT);
-    BeginTextureMode(backdropTexture);
-    drawBackdropGround();
-    EndTextureMode();
+    paintBackdrop();
+}
+
+void repaintBackdropIfCleared() {
+    if (backdropTexture.id != 0 && backdropPaintedAt != GetGraphicsResetCount()) paintBackdrop();
 }
 
 void unloadBackdrop() {

@@ -16,18 +16,28 @@
 // then stops calling frames: the frame that runs when the player comes back
 // must still see that they left, so leaving (blur, hidden) is latched until
 // a frame has read it.
+//
+// The browser may take the WebGL context away (a phone backgrounding the tab,
+// a GPU reset). The page then reads as hidden until it is given back, which
+// pauses a run the way leaving the tab does, and nothing is drawn; once back,
+// every GL object is made again (batchRestoreContext) and the page's notice
+// (Module.onGraphicsLost, onGraphicsRestored) comes and goes.
+//
+// The canvas asks for a drawing buffer of its CSS size times the pixel
+// ratio, but a browser grants no more than its limit: the picture is placed,
+// and the pointer mapped, by the buffer it got.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
 
 #include "platform/batch.h"
-#include "platform/font_atlas.h"
 #include "platform/gl_api.h"
 #include "platform/input_state.h"
 #include "platform/platform.h"
 #include "platform/web/gamepad_web.h"
 #include "platform/web/keys_web.h"
+#include "platform/window_state.h"
 
 namespace {
 
@@ -35,15 +45,13 @@ constexpr const char* kCanvas = "#canvas";
 
 struct PageState {
     unsigned int configFlags = 0;
-    bool ready = false;
-    int failure = WINDOW_FAILURE_NONE;
-    bool closeRequested = false;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int screenWidth = 0;  // the drawing size
     int screenHeight = 0;
     PixelSize cssSize = {0, 0};       // the canvas on the page, CSS pixels
-    PixelSize drawableSize = {0, 0};  // its drawing buffer, pixels
-    int exitKey = KEY_ESCAPE;
+    PixelSize askedSize = {0, 0};     // the drawing buffer asked for, pixels
+    PixelSize drawableSize = {0, 0};  // the one the browser granted
+    bool contextLost = false;         // from the loss until the GL objects are made again
 
     double startMs = 0.0;
     double frameStartMs = 0.0;
@@ -65,7 +73,7 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
     bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
     // A held key repeats its keydown; only the first one is a press.
     if (!(down && e->repeat)) inputKey(key, down);
-    if (down && !e->repeat && key == state.exitKey) state.closeRequested = true;
+    if (down && !e->repeat) windowKeyWentDown(key);
     // The browser keeps its shortcuts (Ctrl+R, Ctrl+W, ...); the game's own
     // keys never scroll the page, open help or the menu bar.
     return keyBelongsToGame(key) && !e->ctrlKey && !e->metaKey;
@@ -100,6 +108,28 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
+// True (the event's default prevented) asks the browser for the context back.
+EM_BOOL onContextLost(int, const void*, void*) {
+    TraceLog(LOG_WARNING, "WINDOW: the WebGL context was lost");
+    state.contextLost = true;
+    state.hidSinceFrame = true;
+    batchLoseContext();
+    EM_ASM({ if (Module.onGraphicsLost) Module.onGraphicsLost(); });
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    const bool rebuilt = batchRestoreContext();
+    state.contextLost = !rebuilt;
+    if (rebuilt) {
+        TraceLog(LOG_INFO, "WINDOW: the WebGL context is back");
+    } else {
+        TraceLog(LOG_WARNING, "WINDOW: the WebGL context came back, but drawing could not start again");
+    }
+    EM_ASM({ if (Module.onGraphicsRestored) Module.onGraphicsRestored($0 != 0); }, rebuilt ? 1 : 0);
+    return EM_TRUE;
+}
+
 // Registers the page's event callbacks, or (on false) removes them.
 void listen(bool on) {
     const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -116,10 +146,14 @@ void listen(bool on) {
     emscripten_set_focus_callback(page, nullptr, EM_TRUE, focus);
     emscripten_set_blur_callback(page, nullptr, EM_TRUE, focus);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on ? onVisibility : nullptr);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, on ? onContextLost : nullptr);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE,
+                                                 on ? onContextRestored : nullptr);
 }
 
 // The canvas's size on the page and the drawing buffer that matches it at
-// the display's pixel ratio; the buffer is re-made only when that changes.
+// the display's pixel ratio; the buffer is asked for again only when that
+// changes.
 void refreshSizes() {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
@@ -130,10 +164,17 @@ void refreshSizes() {
                               static_cast<int>(std::lround(cssHeight))};
     PixelSize want = {static_cast<int>(std::lround(cssWidth * ratio)),
                       static_cast<int>(std::lround(cssHeight * ratio))};
-    if (want.width != state.drawableSize.width || want.height != state.drawableSize.height) {
+    if (want.width != state.askedSize.width || want.height != state.askedSize.height) {
         emscripten_set_canvas_element_size(kCanvas, want.width, want.height);
-        state.drawableSize = want;
+        state.askedSize = want;
     }
+    PixelSize granted = {0, 0};
+    if (emscripten_webgl_get_drawing_buffer_size(state.context, &granted.width, &granted.height) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
+        granted.width <= 0 || granted.height <= 0) {
+        granted = want;  // a lost context has no buffer to measure
+    }
+    state.drawableSize = granted;
 }
 
 bool isFullscreen() {
@@ -152,11 +193,12 @@ void destroyContext() {
 void SetConfigFlags(unsigned int flags) { state.configFlags = flags; }
 
 void InitWindow(int width, int height, const char* title) {
-    if (state.ready) {
+    if (IsWindowReady()) {
         TraceLog(LOG_WARNING, "WINDOW: already open");
         return;
     }
-    state.failure = WINDOW_FAILURE_NO_OPENGL;
+    // A page always has its display; what it may lack is WebGL 2.
+    windowSetFailure(WINDOW_FAILURE_NO_OPENGL);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -186,10 +228,10 @@ void InitWindow(int width, int height, const char* title) {
 
     state.screenWidth = width;
     state.screenHeight = height;
-    state.closeRequested = false;
     inputReleaseAll();
     resetGamepads();
     state.mouse = Vector2{0.0f, 0.0f};
+    state.contextLost = false;
     EmscriptenVisibilityChangeEvent visibility = {};
     state.hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
                    visibility.hidden;
@@ -200,32 +242,18 @@ void InitWindow(int width, int height, const char* title) {
     state.startMs = emscripten_get_now();
     state.frameStartMs = state.startMs;
     state.frameTime = 0.0f;
-    state.ready = true;
+    windowOpened();
 }
 
-bool IsWindowReady() { return state.ready; }
-
-// A page always has its display; what it may lack is WebGL 2.
-int GetWindowFailure() { return state.ready ? WINDOW_FAILURE_NONE : state.failure; }
-
-bool WindowShouldClose() { return !state.ready || state.closeRequested; }
-
-void CloseWindow() {
-    if (!state.ready) return;
+void closeBackendWindow() {
     listen(false);
-    releaseFontAtlas();
-    batchShutdown();
     destroyContext();
     resetGamepads();
-    state.ready = false;
-    state.closeRequested = false;
     state.screenWidth = 0;
     state.screenHeight = 0;
-    inputReleaseAll();
-    TraceLog(LOG_INFO, "WINDOW: closed");
+    state.askedSize = PixelSize{0, 0};
+    state.contextLost = false;
 }
-
-void SetExitKey(int key) { state.exitKey = key; }
 
 // The browser paces the frames (one per display refresh); there is nothing
 // to wait out.
@@ -246,7 +274,7 @@ int GetScreenHeight() { return state.screenHeight; }
 // grant it only while the player's last key or click is recent (a few
 // seconds), which the frame after the key always is; a refusal is logged.
 void ToggleBorderlessWindowed() {
-    if (!state.ready) return;
+    if (!IsWindowReady()) return;
     if (isFullscreen()) {
         emscripten_exit_fullscreen();
         return;
@@ -263,16 +291,18 @@ void ToggleBorderlessWindowed() {
 }
 
 bool IsWindowState(unsigned int flag) {
-    if (!state.ready) return false;
+    if (!IsWindowReady()) return false;
     unsigned int flags = state.configFlags | FLAG_WINDOW_RESIZABLE | FLAG_WINDOW_HIGHDPI;
     if (isFullscreen()) flags |= FLAG_BORDERLESS_WINDOWED_MODE;
     return (flags & flag) != 0;
 }
 
-bool IsWindowFocused() { return state.ready && state.focused && !state.blurredSinceFrame; }
+bool IsWindowFocused() { return IsWindowReady() && state.focused && !state.blurredSinceFrame; }
 // A page cannot be minimised; a minimised browser window hides its tab.
 bool IsWindowMinimized() { return false; }
-bool IsWindowHidden() { return state.ready && (state.hidden || state.hidSinceFrame); }
+bool IsWindowHidden() {
+    return IsWindowReady() && (state.hidden || state.hidSinceFrame || state.contextLost);
+}
 
 Vector2 GetMousePosition() {
     PresentView view = {PixelSize{state.screenWidth, state.screenHeight}, state.cssSize,
@@ -281,15 +311,15 @@ Vector2 GetMousePosition() {
 }
 
 void ShowCursor() {
-    if (state.ready) EM_ASM({ document.getElementById('canvas').style.removeProperty('cursor'); });
+    if (IsWindowReady()) EM_ASM({ document.getElementById('canvas').style.removeProperty('cursor'); });
 }
 
 void HideCursor() {
-    if (state.ready) EM_ASM({ document.getElementById('canvas').style.cursor = 'none'; });
+    if (IsWindowReady()) EM_ASM({ document.getElementById('canvas').style.cursor = 'none'; });
 }
 
 void BeginDrawing() {
-    if (state.ready) {
+    if (IsWindowReady()) {
         refreshSizes();
         batchFitScene(state.drawableSize.width, state.drawableSize.height);
     }
@@ -298,7 +328,7 @@ void BeginDrawing() {
 }
 
 void EndDrawing() {
-    if (!state.ready) return;
+    if (!IsWindowReady()) return;
     presentScene(state.drawableSize.width, state.drawableSize.height);
     double now = emscripten_get_now();
     state.frameTime = static_cast<float>((now - state.frameStartMs) / 1000.0);
