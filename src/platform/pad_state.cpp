@@ -28,9 +28,9 @@ void rest(PadSlot& slot) {
 
 float padAxisRest(int axis) { return axis >= GAMEPAD_AXIS_LEFT_TRIGGER ? -1.0f : 0.0f; }
 
-float sanePadAxis(int axis, float value) {
+float sanePadAxis(int axis, double value) {
     if (!std::isfinite(value)) return padAxisRest(axis);
-    return value < -1.0f ? -1.0f : (value > 1.0f ? 1.0f : value);
+    return value < -1.0 ? -1.0f : (value > 1.0 ? 1.0f : static_cast<float>(value));
 }
 
 void padBeginFrame() {
@@ -70,11 +70,12 @@ void padCloseAll() {
 
 void padButton(int pad, int button, bool down) {
     if (available(pad) == nullptr || !isButton(button)) return;
+    // A browser reports a held button again every frame: only going down presses.
+    if (down && !pads[pad].down[button]) pads[pad].pressed[button] = true;
     pads[pad].down[button] = down;
-    if (down) pads[pad].pressed[button] = true;
 }
 
-void padAxis(int pad, int axis, float value) {
+void padAxis(int pad, int axis, double value) {
     if (available(pad) == nullptr || !isAxis(axis)) return;
     pads[pad].axis[axis] = sanePadAxis(axis, value);
 }

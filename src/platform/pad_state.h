@@ -21,8 +21,9 @@ constexpr int kPadAxisSlots = GAMEPAD_AXIS_RIGHT_TRIGGER + 1;
 // The value an axis rests at: 0 for a stick, -1 for a trigger.
 float padAxisRest(int axis);
 // A device's axis value as the game may see it: at rest when not finite,
-// otherwise clamped to -1 .. 1.
-float sanePadAxis(int axis, float value);
+// otherwise clamped to -1 .. 1. A double, as a browser reports it: one past
+// a float's range is still clamped, not taken for infinite.
+float sanePadAxis(int axis, double value);
 
 // Who calls: each backend, once per frame before it samples: clears the
 // presses and lets numbers freed last frame be given again.
@@ -35,10 +36,11 @@ void padOpen(int pad);
 void padClose(int pad);
 // Everything closed and forgotten: when the window opens or closes.
 void padCloseAll();
-// A button of an open pad going down or up (latched as pressed when it goes
-// down), by the layer's numbering; other numbers are ignored.
+// A button of an open pad, down or up, by the layer's numbering (other
+// numbers are ignored). Going from up to down latches a press; a backend may
+// report a held button again every frame.
 void padButton(int pad, int button, bool down);
 // An axis of an open pad, in the layer's range; made sane as above.
-void padAxis(int pad, int axis, float value);
+void padAxis(int pad, int axis, double value);
 // Buttons held as a pad arrives are not presses.
 void padForgetPresses(int pad);

@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kHuge = std::numeric_limits<float>::max();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kHuge = std::numeric_limits<float>::max();
 
 struct AxisCase {
     const char* name;
     int axis;
-    float reported;
+    double reported;
     float read;
 };
 
@@ -30,6 +30,8 @@ const AxisCase kAxisCases[] = {
     {"stick minus infinite", GAMEPAD_AXIS_RIGHT_X, -kInf, 0.0f},
     {"stick huge", GAMEPAD_AXIS_RIGHT_X, kHuge, 1.0f},
     {"stick huge negative", GAMEPAD_AXIS_RIGHT_Y, -kHuge, -1.0f},
+    {"stick past a float's range", GAMEPAD_AXIS_LEFT_X, 1e300, 1.0f},
+    {"stick past a float's range, negative", GAMEPAD_AXIS_LEFT_Y, -1e300, -1.0f},
     {"stick just past its travel", GAMEPAD_AXIS_LEFT_X, 1.00003f, 1.0f},
     {"stick a little past the other end", GAMEPAD_AXIS_LEFT_Y, -1.5f, -1.0f},
     {"trigger half pulled", GAMEPAD_AXIS_RIGHT_TRIGGER, 0.0f, 0.0f},
@@ -112,6 +114,15 @@ TEST_F(PadState, AButtonIsPressedUntilTheFrameEndsAndDownWhileHeld) {
     EXPECT_FALSE(IsGamepadButtonDown(1, GAMEPAD_BUTTON_MIDDLE_RIGHT));
     padBeginFrame();
     EXPECT_FALSE(IsGamepadButtonPressed(1, GAMEPAD_BUTTON_MIDDLE_RIGHT));
+    // Held across frames and reported each frame, as a browser's pad is.
+    padButton(1, GAMEPAD_BUTTON_LEFT_TRIGGER_1, true);
+    EXPECT_TRUE(IsGamepadButtonPressed(1, GAMEPAD_BUTTON_LEFT_TRIGGER_1));
+    for (int frame = 0; frame < 3; ++frame) {
+        padBeginFrame();
+        padButton(1, GAMEPAD_BUTTON_LEFT_TRIGGER_1, true);
+        EXPECT_FALSE(IsGamepadButtonPressed(1, GAMEPAD_BUTTON_LEFT_TRIGGER_1)) << frame;
+        EXPECT_TRUE(IsGamepadButtonDown(1, GAMEPAD_BUTTON_LEFT_TRIGGER_1)) << frame;
+    }
     padButton(1, GAMEPAD_BUTTON_RIGHT_FACE_DOWN, true);
     padForgetPresses(1);  // held as the pad arrived
     EXPECT_FALSE(IsGamepadButtonPressed(1, GAMEPAD_BUTTON_RIGHT_FACE_DOWN));

@@ -55,9 +55,9 @@ constexpr int kButtonFromBrowser[kBrowserButtons] = {
 
 // One browser pad as read: missing buttons and axes read as at rest.
 struct BrowserPad {
-    float value[kBrowserButtons];  // 0 (rest) .. 1
-    int pressed[kBrowserButtons];  // 0 or 1
-    float axis[kStickAxes];
+    double value[kBrowserButtons];  // 0 (rest) .. 1
+    int pressed[kBrowserButtons];   // 0 or 1
+    double axis[kStickAxes];
     char id[kIdBytes];
 };
 
@@ -79,7 +79,7 @@ EM_JS(int, vzBrowserPadCount, (), {
 // `buttons` buttons, its first `axes` axes and at most idBytes of its name
 // (ended by a zero), whatever the pad reports; what it lacks reads as at
 // rest. Returns a BrowserPadStatus.
-EM_JS(int, vzReadBrowserPad, (int index, float* value, int* pressed, int buttons, float* axis,
+EM_JS(int, vzReadBrowserPad, (int index, double* value, int* pressed, int buttons, double* axis,
                               int axes, char* id, int idBytes), {
     try {
         var pads = navigator.getGamepads ? navigator.getGamepads() : null;
@@ -98,11 +98,11 @@ EM_JS(int, vzReadBrowserPad, (int index, float* value, int* pressed, int buttons
                 v = button;
                 p = button >= 0.5 ? 1 : 0;
             }
-            HEAPF32[(value >> 2) + b] = v;
+            HEAPF64[(value >> 3) + b] = v;
             HEAP32[(pressed >> 2) + b] = p;
         }
         var sticks = pad.axes || [];
-        for (var a = 0; a < axes; ++a) HEAPF32[(axis >> 2) + a] = a < sticks.length ? Number(sticks[a]) : 0;
+        for (var a = 0; a < axes; ++a) HEAPF64[(axis >> 3) + a] = a < sticks.length ? Number(sticks[a]) : 0;
         return 1;
     } catch (e) {
         return 0;  // a pad whose fields throw is no pad
@@ -135,8 +135,8 @@ void report(int n, const BrowserPad& b) {
     }
     for (int a = 0; a < kStickAxes; ++a) padAxis(n, a, b.axis[a]);
     // The browser's triggers run 0 (rest) .. 1; the layer's -1 .. 1.
-    padAxis(n, GAMEPAD_AXIS_LEFT_TRIGGER, 2.0f * b.value[kLeftTriggerButton] - 1.0f);
-    padAxis(n, GAMEPAD_AXIS_RIGHT_TRIGGER, 2.0f * b.value[kRightTriggerButton] - 1.0f);
+    padAxis(n, GAMEPAD_AXIS_LEFT_TRIGGER, 2.0 * b.value[kLeftTriggerButton] - 1.0);
+    padAxis(n, GAMEPAD_AXIS_RIGHT_TRIGGER, 2.0 * b.value[kRightTriggerButton] - 1.0);
 }
 
 bool taken(int browserIndex) {

@@ -24,8 +24,9 @@
 // (Module.onGraphicsLost, onGraphicsRestored) comes and goes.
 //
 // The canvas asks for a drawing buffer of its CSS size times the pixel
-// ratio, but a browser grants no more than its limit: the picture is placed,
-// and the pointer mapped, by the buffer it got.
+// ratio, but a browser grants no more than its limit on each side: the
+// canvas then asks for the largest buffer of its shape within that, and the
+// picture is placed, and the pointer mapped, by the buffer it got.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -120,6 +121,7 @@ EM_BOOL onContextLost(int, const void*, void*) {
 
 EM_BOOL onContextRestored(int, const void*, void*) {
     const bool rebuilt = batchRestoreContext();
+    state.askedSize = PixelSize{0, 0};  // the new buffer is measured again
     state.contextLost = !rebuilt;
     if (rebuilt) {
         TraceLog(LOG_INFO, "WINDOW: the WebGL context is back");
@@ -151,6 +153,18 @@ void listen(bool on) {
                                                  on ? onContextRestored : nullptr);
 }
 
+// The canvas's drawing buffer as the browser made it; without one to measure
+// (a lost context), the size asked for.
+PixelSize grantedBuffer(PixelSize asked) {
+    PixelSize granted = {0, 0};
+    if (emscripten_webgl_get_drawing_buffer_size(state.context, &granted.width, &granted.height) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
+        granted.width <= 0 || granted.height <= 0) {
+        return asked;
+    }
+    return granted;
+}
+
 // The canvas's size on the page and the drawing buffer that matches it at
 // the display's pixel ratio; the buffer is asked for again only when that
 // changes.
@@ -167,14 +181,19 @@ void refreshSizes() {
     if (want.width != state.askedSize.width || want.height != state.askedSize.height) {
         emscripten_set_canvas_element_size(kCanvas, want.width, want.height);
         state.askedSize = want;
+        // A browser clamps each side of the buffer on its own, and shows the
+        // buffer stretched over the canvas: one cut short on one side only
+        // would stretch the picture. Ask then for the largest buffer of the
+        // canvas's shape within what was granted.
+        PixelSize granted = grantedBuffer(want);
+        if (granted.width < want.width || granted.height < want.height) {
+            PresentRect shaped = fitPresentRect(want.width, want.height, granted.width, granted.height);
+            emscripten_set_canvas_element_size(kCanvas, shaped.width, shaped.height);
+            TraceLog(LOG_INFO, "WINDOW: the browser grants a %d x %d drawing buffer, not %d x %d",
+                     granted.width, granted.height, want.width, want.height);
+        }
     }
-    PixelSize granted = {0, 0};
-    if (emscripten_webgl_get_drawing_buffer_size(state.context, &granted.width, &granted.height) !=
-            EMSCRIPTEN_RESULT_SUCCESS ||
-        granted.width <= 0 || granted.height <= 0) {
-        granted = want;  // a lost context has no buffer to measure
-    }
-    state.drawableSize = granted;
+    state.drawableSize = grantedBuffer(want);
 }
 
 bool isFullscreen() {
