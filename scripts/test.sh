@@ -33,6 +33,7 @@ echo "== browser build"
 "$root/scripts/web.sh" --build-only
 echo "== browser tests"
 /usr/bin/python3 "$root/tests/browser/page_test.py"
+/usr/bin/python3 "$root/tests/browser/faults_test.py"
 
 if [ "${VZ_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "== sanitizer build (address, undefined)"
