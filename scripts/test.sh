@@ -35,6 +35,7 @@ echo "== browser build"
 echo "== browser tests"
 "$root/scripts/with_xvfb.sh" /usr/bin/python3 "$root/tests/browser/page_test.py"
 /usr/bin/python3 "$root/tests/browser/touch_test.py"
+/usr/bin/python3 "$root/tests/browser/faults_test.py"
 
 if [ "${VZ_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "== sanitizer build (address, undefined)"

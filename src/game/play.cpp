@@ -168,6 +168,7 @@ bool playFrame(PlaySession& session) {
         return true;
     }
     // Nothing is drawn while nothing can be seen; EndDrawing then sleeps.
+    repaintBackdropIfCleared();
     BeginDrawing();
     if (!IsWindowMinimized() && !IsWindowHidden()) {
         ClearBackground(kClearColor);

@@ -68,6 +68,15 @@ bool batchKeepsAxes();
 void batchFinish();
 // Who calls: CloseWindow, while the GL context is still current.
 void batchShutdown();
+// Who calls: the browser backend, when the page's WebGL context is lost.
+// Every GL name is forgotten, not deleted (the context that comes back
+// refuses the old ones), and nothing is drawn until batchRestoreContext.
+void batchLoseContext();
+// Who calls: the browser backend, when the context is given back. Makes every
+// GL object again, as batchInit does, the game's textures under their old
+// handles: images uploaded again, render textures cleared. False when that
+// fails; the batch then stays without a context.
+bool batchRestoreContext();
 bool batchReady();
 int batchSceneSamples();  // 0 when the scene is single-sample
 
@@ -96,7 +105,9 @@ void batchTargetScene();
 void batchTargetFramebuffer(unsigned int framebufferId, int width, int height);
 void batchClear(Color color);
 
-// RGBA8 textures for the font atlas and render textures.
+// RGBA8 textures for the font atlas and render textures, by handle
+// (texture_slots.h); 0 without a window. rgba, when not null, must stay as it
+// is while the texture lives: it is uploaded again after a lost context.
 unsigned int batchCreateTexture(int width, int height, const unsigned char* rgba, bool nearest);
 void batchDeleteTexture(unsigned int textureId);
 // Copies a texture's pixels, rows bottom-first as GL keeps them.

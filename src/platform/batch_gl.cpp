@@ -26,6 +26,7 @@
 #include "platform/batch.h"
 
 #include "platform/gl_api.h"
+#include "platform/texture_slots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,6 +202,10 @@ Batch batch;
 // outlive the batch record.
 bool multisamplingChosen = false;
 bool presentedFramesKept = false;  // copy each presented frame for batchReadPresentedFrame
+// A browser took the GL context away: every GL name is forgotten until it
+// gives it back. The count of times it did is GetGraphicsResetCount.
+bool contextLost = false;
+int graphicsResets = 0;
 
 GLuint compileShader(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
@@ -241,6 +246,22 @@ GLuint linkProgram(const char* fragmentShader) {
     return program;
 }
 
+// An RGBA8 texture of the GL's own; rgba null leaves it undefined.
+GLuint makeTexture(int width, int height, const unsigned char* rgba, bool nearest) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
 GLuint makeTextureFramebuffer(GLuint texture) {
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
@@ -252,6 +273,16 @@ GLuint makeTextureFramebuffer(GLuint texture) {
         return 0;
     }
     return fbo;
+}
+
+// A render texture's framebuffer on its texture, cleared to transparent as a
+// new render texture is; false when the driver cannot draw into it.
+bool makeRenderTarget(TextureSlot& slot) {
+    slot.framebuffer = makeTextureFramebuffer(slot.texture);
+    if (slot.framebuffer == 0) return false;
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
 }
 
 int takeGlErrors() {
@@ -423,7 +454,7 @@ PixelSize sceneLimit() {
 bool sizeSceneBuffers(int width, int height) {
     takeGlErrors();
     if (batch.resolveTexture == 0) {
-        batch.resolveTexture = batchCreateTexture(width, height, nullptr, false);
+        batch.resolveTexture = makeTexture(width, height, nullptr, false);
         batch.resolveFramebuffer = makeTextureFramebuffer(batch.resolveTexture);
     }
     glBindTexture(GL_TEXTURE_2D, batch.resolveTexture);
@@ -496,7 +527,7 @@ void fitWindowStandIn(int width, int height) {
         bool current = batch.keptFramebuffer != 0 && batch.framebuffer == batch.keptFramebuffer;
         if (batch.keptFramebuffer != 0) glDeleteFramebuffers(1, &batch.keptFramebuffer);
         if (batch.keptTexture != 0) glDeleteTextures(1, &batch.keptTexture);
-        batch.keptTexture = batchCreateTexture(width, height, nullptr, false);
+        batch.keptTexture = makeTexture(width, height, nullptr, false);
         batch.keptFramebuffer = makeTextureFramebuffer(batch.keptTexture);
         batch.keptWidth = width;
         batch.keptHeight = height;
@@ -541,18 +572,40 @@ void keepFreedMemoryForReuse() {
 #endif
 }
 
-}  // namespace
-
-bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
-    keepFreedMemoryForReuse();
+// What the batch is asked to be, which outlives its GL objects: a lost
+// context's replacement is made from it.
+void startBatchRecord(int sceneWidth, int sceneHeight, bool multisampled, bool smoothEdges) {
     resetBatchRecord();
     batch.sceneWidth = sceneWidth;
     batch.sceneHeight = sceneHeight;
     batch.bufferWidth = sceneWidth;
     batch.bufferHeight = sceneHeight;
-    batch.multisampled = msaaWanted && multisamplingChosen;
-    batch.smoothEdges = msaaWanted && !batch.multisampled;
+    batch.multisampled = multisampled;
+    batch.smoothEdges = smoothEdges;
+}
 
+// The game's textures and render textures, again, from what their slots
+// keep: images uploaded anew, render textures cleared.
+void remakeTextures() {
+    for (unsigned int h = nextTextureSlot(0); h != 0; h = nextTextureSlot(h)) {
+        TextureSlot& slot = *textureSlot(h);
+        slot.texture = makeTexture(slot.width, slot.height, slot.pixels, slot.nearest);
+        if (slot.renderTarget && !makeRenderTarget(slot)) {
+            TraceLog(LOG_WARNING, "FBO: render texture %d x %d not complete", slot.width,
+                     slot.height);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Every GL object the layer owns, made from what it keeps: the programs, the
+// vertex buffer and array, the white texture, the scene's buffers and the
+// game's textures and render textures. Who calls: batchInit, and
+// batchRestoreContext once a lost context is back. False, with nothing left
+// behind, when the programs or the first scene buffer cannot be made.
+bool createGlObjects() {
+    const int sceneWidth = batch.sceneWidth;
+    const int sceneHeight = batch.sceneHeight;
     batch.program = linkProgram(kTexturedFragmentShader);
     batch.solidProgram = linkProgram(kSolidFragmentShader);
     batch.averagedProgram = linkProgram(kAveragedFragmentShader);
@@ -586,7 +639,7 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
                           reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
 
     const unsigned char white[4] = {255, 255, 255, 255};
-    batch.whiteTexture = batchCreateTexture(1, 1, white, true);
+    batch.whiteTexture = makeTexture(1, 1, white, true);
 
     if (batch.multisampled) {
         if (!sizeSceneBuffers(sceneWidth, sceneHeight)) {
@@ -606,6 +659,7 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
     }
 
     queryGlLimits();
+    remakeTextures();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -629,13 +683,50 @@ bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
     return true;
 }
 
+}  // namespace
+
+bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted) {
+    keepFreedMemoryForReuse();
+    const bool multisampled = msaaWanted && multisamplingChosen;
+    startBatchRecord(sceneWidth, sceneHeight, multisampled, msaaWanted && !multisampled);
+    contextLost = false;
+    return createGlObjects();
+}
+
 void batchShutdown() {
+    // Textures do not outlive their window.
+    for (unsigned int h = nextTextureSlot(0); h != 0; h = nextTextureSlot(0)) batchDeleteTexture(h);
+    contextLost = false;
     if (!batch.ready) return;
     batch.count = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     deleteGlObjects();
     resetBatchRecord();
 }
+
+void batchLoseContext() {
+    if (!batch.ready) return;
+    const Batch& b = batch;
+    const PixelSize asked = {b.askedLimitWidth, b.askedLimitHeight};
+    startBatchRecord(b.sceneWidth, b.sceneHeight, b.multisampled, b.smoothEdges);
+    batch.askedLimitWidth = asked.width;
+    batch.askedLimitHeight = asked.height;
+    for (unsigned int h = nextTextureSlot(0); h != 0; h = nextTextureSlot(h)) {
+        textureSlot(h)->texture = 0;
+        textureSlot(h)->framebuffer = 0;
+    }
+    contextLost = true;
+}
+
+bool batchRestoreContext() {
+    if (!contextLost) return batch.ready;
+    if (!createGlObjects()) return false;
+    contextLost = false;
+    ++graphicsResets;
+    return true;
+}
+
+int GetGraphicsResetCount() { return graphicsResets; }
 
 bool batchReady() { return batch.ready; }
 
@@ -675,6 +766,12 @@ void batchFlush() {
 
 namespace {
 
+// The GL name behind a texture handle; the white texture for none.
+GLuint glTextureOf(unsigned int textureId) {
+    const TextureSlot* slot = textureSlot(textureId);
+    return slot != nullptr && slot->texture != 0 ? slot->texture : batch.whiteTexture;
+}
+
 // The texture of the triangles that follow and how they are drawn: averaged
 // over each pixel's square, and opaque (blending off). A change flushes.
 void chooseTexture(GLuint textureId, bool averaged, bool opaque) {
@@ -687,16 +784,10 @@ void chooseTexture(GLuint textureId, bool averaged, bool opaque) {
 
 }  // namespace
 
-void batchUseTexture(unsigned int textureId) {
-    chooseTexture(textureId != 0 ? textureId : batch.whiteTexture, false, false);
-}
+void batchUseTexture(unsigned int textureId) { chooseTexture(glTextureOf(textureId), false, false); }
 
 void batchUseAveragedTexture(unsigned int textureId) {
-    if (textureId == 0) {
-        batchUseTexture(0);
-        return;
-    }
-    chooseTexture(textureId, true, false);
+    chooseTexture(glTextureOf(textureId), true, false);
 }
 
 void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
@@ -764,32 +855,37 @@ void batchClear(Color color) {
 }
 
 unsigned int batchCreateTexture(int width, int height, const unsigned char* rgba, bool nearest) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
+    if (!batch.ready) return 0;
+    const unsigned int handle = textureSlotAdd(TextureSlot{0, 0, width, height, nearest, false, rgba});
+    if (handle == 0) {
+        TraceLog(LOG_WARNING, "GL: no room for more than %d textures", kTextureSlotCount);
+        return 0;
+    }
+    textureSlot(handle)->texture = makeTexture(width, height, rgba, nearest);
+    return handle;
 }
 
 void batchDeleteTexture(unsigned int textureId) {
-    if (!batch.ready || textureId == 0) return;
-    if (textureId == batch.texture) {
-        batchFlush();
-        batch.texture = batch.whiteTexture;
-        batch.averaged = false;
-        batch.opaque = false;
+    TextureSlot* slot = textureSlot(textureId);
+    if (slot == nullptr) return;
+    // Without a context (closed, or lost) the names are gone with it.
+    if (batch.ready) {
+        if (slot->framebuffer != 0 && slot->framebuffer == batch.framebuffer) batchTargetScene();
+        if (slot->texture == batch.texture) {
+            batchFlush();
+            batch.texture = batch.whiteTexture;
+            batch.averaged = false;
+            batch.opaque = false;
+        }
+        if (slot->framebuffer != 0) glDeleteFramebuffers(1, &slot->framebuffer);
+        if (slot->texture != 0) glDeleteTextures(1, &slot->texture);
     }
-    glDeleteTextures(1, &textureId);
+    textureSlotRemove(textureId);
 }
 
-bool batchReadTexture(unsigned int textureId, int width, int height, unsigned char* rgbaOut) {
+namespace {
+
+bool readGlTexture(GLuint textureId, int width, int height, unsigned char* rgbaOut) {
     if (!batch.ready || textureId == 0 || width <= 0 || height <= 0 ||
         glIsTexture(textureId) != GL_TRUE) {
         return false;
@@ -806,6 +902,13 @@ bool batchReadTexture(unsigned int textureId, int width, int height, unsigned ch
     }
     rebindTarget();
     return ok;
+}
+
+}  // namespace
+
+bool batchReadTexture(unsigned int textureId, int width, int height, unsigned char* rgbaOut) {
+    const TextureSlot* slot = textureSlot(textureId);
+    return slot != nullptr && readGlTexture(slot->texture, width, height, rgbaOut);
 }
 
 void batchFitScene(int dstWidth, int dstHeight) {
@@ -884,16 +987,16 @@ bool batchReadPresentedFrame(unsigned char* rgbaOut, int width, int height) {
     }
     batchFlush();
     if (batch.windowFramebuffer != 0 && batch.keptWidth == width && batch.keptHeight == height) {
-        return batchReadTexture(batch.keptTexture, width, height, rgbaOut);
+        return readGlTexture(batch.keptTexture, width, height, rgbaOut);
     }
     // Drawn straight onto the window, the frame is gone once swapped.
     if (batch.direct) return false;
-    GLuint texture = batchCreateTexture(width, height, nullptr, false);
+    GLuint texture = makeTexture(width, height, nullptr, false);
     GLuint fbo = makeTextureFramebuffer(texture);
     bool ok = fbo != 0;
     if (ok) {
         showScene(fbo, width, height);
-        ok = batchReadTexture(texture, width, height, rgbaOut);
+        ok = readGlTexture(texture, width, height, rgbaOut);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &fbo);
     }
@@ -961,8 +1064,9 @@ void BeginMode2D(Camera2D camera) {
 void EndMode2D() { batchResetCamera(); }
 
 void BeginTextureMode(RenderTexture2D target) {
-    if (!batch.ready || target.id == 0) return;
-    batchTargetFramebuffer(target.id, target.texture.width, target.texture.height);
+    const TextureSlot* slot = textureSlot(target.id);
+    if (!batch.ready || slot == nullptr || slot->framebuffer == 0) return;
+    batchTargetFramebuffer(slot->framebuffer, slot->width, slot->height);
     batchResetCamera();
 }
 
@@ -978,27 +1082,29 @@ RenderTexture2D LoadRenderTexture(int width, int height) {
         return target;
     }
     batchFlush();
-    GLuint texture = batchCreateTexture(width, height, nullptr, false);
-    GLuint fbo = makeTextureFramebuffer(texture);
-    if (fbo == 0) {
-        glDeleteTextures(1, &texture);
-        rebindTarget();
+    const unsigned int handle = batchCreateTexture(width, height, nullptr, false);
+    TextureSlot* slot = textureSlot(handle);
+    if (slot == nullptr) return target;
+    slot->renderTarget = true;
+    const bool complete = makeRenderTarget(*slot);
+    rebindTarget();
+    if (!complete) {
+        batchDeleteTexture(handle);
         TraceLog(LOG_WARNING, "FBO: render texture %d x %d not complete", width, height);
         return target;
     }
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    rebindTarget();
-    target.id = fbo;
-    target.texture = Texture2D{texture, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    target.id = handle;
+    target.texture = Texture2D{handle, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     return target;
 }
 
 void SetTextureFilter(Texture2D texture, int filter) {
-    if (!batch.ready || texture.id == 0) return;
+    TextureSlot* slot = textureSlot(texture.id);
+    if (!batch.ready || slot == nullptr) return;
     batchFlush();
-    GLint glFilter = filter == TEXTURE_FILTER_POINT ? GL_NEAREST : GL_LINEAR;
-    glBindTexture(GL_TEXTURE_2D, texture.id);
+    slot->nearest = filter == TEXTURE_FILTER_POINT;
+    GLint glFilter = slot->nearest ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, slot->texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, glFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -1061,16 +1167,8 @@ void DrawTextureRecOpaque(Texture2D texture, Rectangle source, Vector2 position)
     if (batch.clearPending && batch.count == 0 && coversTarget(position, far)) {
         batch.clearPending = false;
     }
-    chooseTexture(texture.id, batchUnitsPerPixel() > 1.0f, true);
+    chooseTexture(glTextureOf(texture.id), batchUnitsPerPixel() > 1.0f, true);
     drawTextureQuad(texture, source, position, kUntinted);
 }
 
-void UnloadRenderTexture(RenderTexture2D target) {
-    if (!batch.ready || target.id == 0) return;
-    if (target.id == batch.framebuffer) {
-        batchTargetScene();
-    }
-    GLuint fbo = target.id;
-    glDeleteFramebuffers(1, &fbo);
-    batchDeleteTexture(target.texture.id);
-}
+void UnloadRenderTexture(RenderTexture2D target) { batchDeleteTexture(target.id); }

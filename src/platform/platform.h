@@ -301,6 +301,12 @@ void EndTextureMode();
 
 RenderTexture2D LoadRenderTexture(int width, int height);
 void UnloadRenderTexture(RenderTexture2D target);
+// Not in raylib: how many times the graphics were made anew since the game
+// started. A browser may take the GPU away from a page (a lost WebGL context)
+// and give it back; textures and render textures then keep their ids, but
+// render textures come back cleared: a picture drawn into one once must be
+// drawn again when this count changes.
+int GetGraphicsResetCount();
 enum TextureFilter {
     TEXTURE_FILTER_POINT = 0,  // nearest texel
     TEXTURE_FILTER_BILINEAR,

@@ -87,3 +87,10 @@ PixelSize testingSceneBufferSize();
 void testingLimitScene(int maxWidth, int maxHeight);
 // GL errors raised since the last call (and clears them).
 int testingTakeGlErrors();
+
+// What a browser does when it takes the GL context away and gives it back:
+// every GL object is forgotten (here they stay behind in the still-working
+// context, unused), then made again as a restored context has them made.
+// testingRestoreGraphics returns what that did.
+void testingLoseGraphics();
+bool testingRestoreGraphics();

@@ -32,6 +32,7 @@ constexpr Color kHairlineColor = {80, 240, 255, 45};
 
 // From loadBackdrop to unloadBackdrop; id 0 otherwise.
 RenderTexture2D backdropTexture = {};
+int backdropPaintedAt = 0;  // GetGraphicsResetCount when it was drawn
 
 void drawBackdropGround() {
     DrawRectangleGradientEx({0.0f, 0.0f, float(kScreenW), float(kScreenH)}, kGradientTopLeft,
@@ -41,6 +42,13 @@ void drawBackdropGround() {
     for (int y = kScanlineFirst; y < kScreenH; y += kScanlineStep) {
         DrawLine(0, y, kScreenW, y, kScanlineColor);
     }
+}
+
+void paintBackdrop() {
+    BeginTextureMode(backdropTexture);
+    drawBackdropGround();
+    EndTextureMode();
+    backdropPaintedAt = GetGraphicsResetCount();
 }
 }  // namespace
 
@@ -52,9 +60,11 @@ void loadBackdrop() {
     // whole pixels and does not blur them, and nearest texels cost a software
     // GL a quarter of filtered ones.
     SetTextureFilter(backdropTexture.texture, TEXTURE_FILTER_POINT);
-    BeginTextureMode(backdropTexture);
-    drawBackdropGround();
-    EndTextureMode();
+    paintBackdrop();
+}
+
+void repaintBackdropIfCleared() {
+    if (backdropTexture.id != 0 && backdropPaintedAt != GetGraphicsResetCount()) paintBackdrop();
 }
 
 void unloadBackdrop() {

@@ -10,6 +10,10 @@ void drawBackdrop(const World& world);
 // drawBackdrop draws the same picture without it.
 void loadBackdrop();
 void unloadBackdrop();
+// Draws the texture again when the graphics were made anew (a browser gave a
+// lost GPU back), which clears it. Who calls: the play loop, before a frame's
+// drawing begins.
+void repaintBackdropIfCleared();
 void drawHud(const World& world);
 void drawPanel(const World& world, const char* title, const char* subtitle, Color titleColor);
 void drawTitleScreen(const World& world);

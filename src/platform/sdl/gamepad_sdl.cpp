@@ -4,30 +4,25 @@
 //
 // Controllers come and go through SDL_CONTROLLERDEVICEADDED and REMOVED (SDL
 // also sends ADDED for those present when its controller support starts).
-// Buttons are latched from the events like the keys; axes are read from SDL's
-// state at the moment of the query, which the frame's event drain has brought
-// up to date.
+// Buttons are reported from the events as they come; axes are read from SDL's
+// state once the frame's events are drained. What the game reads is kept in
+// the shared pad state (pad_state.h); this file only samples.
 #include "platform/sdl/gamepad_sdl.h"
 
-#include <cstring>
-
+#include "platform/pad_state.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr int kPadCount = 4;
-constexpr int kButtonCount = GAMEPAD_BUTTON_RIGHT_THUMB + 1;
 constexpr float kAxisRange = 32767.0f;  // SDL's axis values run -32768 .. 32767
 
-struct PadSlot {
+// The SDL controller behind each of the layer's pad numbers.
+struct SdlPad {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
-    bool freedThisPoll = false;  // must read as unavailable for one frame
-    bool down[kButtonCount] = {};
-    bool pressed[kButtonCount] = {};
 };
 
-PadSlot pads[kPadCount];
+SdlPad pads[kPadSlotCount];
 bool started = false;
 
 // SDL_GameControllerButton, in SDL's order, to the layer's button number.
@@ -49,56 +44,55 @@ constexpr int kButtonFromSdl[SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1] = {
     GAMEPAD_BUTTON_LEFT_FACE_RIGHT,
 };
 
-PadSlot* slotOf(SDL_JoystickID id) {
-    for (PadSlot& pad : pads) {
-        if (pad.controller != nullptr && pad.id == id) return &pad;
+// The layer's number of the controller SDL calls id; -1 when it has none.
+int slotOf(SDL_JoystickID id) {
+    for (int n = 0; n < kPadSlotCount; ++n) {
+        if (pads[n].controller != nullptr && pads[n].id == id) return n;
     }
-    return nullptr;
-}
-
-const PadSlot* available(int gamepad) {
-    if (gamepad < 0 || gamepad >= kPadCount || pads[gamepad].controller == nullptr) return nullptr;
-    return &pads[gamepad];
+    return -1;
 }
 
 void openPad(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    if (slotOf(id) != nullptr) return;  // announced twice
-    for (int n = 0; n < kPadCount; ++n) {
-        PadSlot& pad = pads[n];
-        if (pad.controller != nullptr || pad.freedThisPoll) continue;
-        pad.controller = SDL_GameControllerOpen(deviceIndex);
-        if (pad.controller == nullptr) {
-            TraceLog(LOG_WARNING, "GAMEPAD: could not open a controller (%s)", SDL_GetError());
-            return;
-        }
-        pad.id = id;
-        std::memset(pad.down, 0, sizeof pad.down);
-        std::memset(pad.pressed, 0, sizeof pad.pressed);
-        const char* name = SDL_GameControllerName(pad.controller);
-        TraceLog(LOG_INFO, "GAMEPAD: %d is \"%s\"", n, name != nullptr ? name : "");
+    if (slotOf(id) >= 0) return;  // announced twice
+    const int n = padFreeSlot();
+    if (n < 0) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) {
+        TraceLog(LOG_WARNING, "GAMEPAD: could not open a controller (%s)", SDL_GetError());
         return;
     }
+    pads[n] = SdlPad{controller, id};
+    padOpen(n);
+    const char* name = SDL_GameControllerName(controller);
+    TraceLog(LOG_INFO, "GAMEPAD: %d is \"%s\"", n, name != nullptr ? name : "");
 }
 
-void closePad(PadSlot& pad) {
-    SDL_GameControllerClose(pad.controller);
-    pad = PadSlot{};
+void closePad(int n) {
+    SDL_GameControllerClose(pads[n].controller);
+    pads[n] = SdlPad{};
+    padClose(n);
 }
 
 void setButton(const SDL_ControllerButtonEvent& e, bool down) {
-    PadSlot* pad = slotOf(e.which);
-    if (pad == nullptr || e.button >= SDL_arraysize(kButtonFromSdl)) return;
-    const int button = kButtonFromSdl[e.button];
-    pad->down[button] = down;
-    if (down) pad->pressed[button] = true;
+    const int n = slotOf(e.which);
+    if (n < 0 || e.button >= SDL_arraysize(kButtonFromSdl)) return;
+    padButton(n, kButtonFromSdl[e.button], down);
+}
+
+// SDL's sticks run -32768 .. 32767, its triggers 0 .. 32767 from rest; the
+// layer's sticks -1 .. 1, its triggers -1 .. 1 from rest.
+float layerAxis(int axis, Sint16 sdlValue) {
+    const float unit = static_cast<float>(sdlValue) / kAxisRange;
+    return axis >= GAMEPAD_AXIS_LEFT_TRIGGER ? 2.0f * unit - 1.0f : unit;
 }
 
 }  // namespace
 
 bool openGamepads() {
     if (started) return true;
+    padCloseAll();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         TraceLog(LOG_WARNING, "GAMEPAD: no controller support (%s)", SDL_GetError());
         return false;
@@ -109,33 +103,29 @@ bool openGamepads() {
 
 void closeGamepads() {
     if (!started) return;
-    for (PadSlot& pad : pads) {
-        if (pad.controller != nullptr) closePad(pad);
-        pad = PadSlot{};
+    for (int n = 0; n < kPadSlotCount; ++n) {
+        if (pads[n].controller != nullptr) closePad(n);
     }
+    padCloseAll();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     started = false;
 }
 
-void beginGamepadPoll() {
-    for (PadSlot& pad : pads) {
-        std::memset(pad.pressed, 0, sizeof pad.pressed);
-        pad.freedThisPoll = false;
-    }
-}
+void beginGamepadPoll() { padBeginFrame(); }
 
 void handleGamepadEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             openPad(e.cdevice.which);
             break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (PadSlot* pad = slotOf(e.cdevice.which)) {
-                TraceLog(LOG_INFO, "GAMEPAD: %d went away", static_cast<int>(pad - pads));
-                closePad(*pad);
-                pad->freedThisPoll = true;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            const int n = slotOf(e.cdevice.which);
+            if (n >= 0) {
+                TraceLog(LOG_INFO, "GAMEPAD: %d went away", n);
+                closePad(n);
             }
             break;
+        }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             setButton(e.cbutton, e.type == SDL_CONTROLLERBUTTONDOWN);
@@ -145,31 +135,20 @@ void handleGamepadEvent(const SDL_Event& e) {
     }
 }
 
+void endGamepadPoll() {
+    for (int n = 0; n < kPadSlotCount; ++n) {
+        if (pads[n].controller == nullptr) continue;
+        for (int a = 0; a < kPadAxisSlots; ++a) {
+            const Sint16 v =
+                SDL_GameControllerGetAxis(pads[n].controller, static_cast<SDL_GameControllerAxis>(a));
+            padAxis(n, a, layerAxis(a, v));
+        }
+    }
+}
+
 int sdlButtonFromGamepad(int button) {
     for (int b = 0; b < static_cast<int>(SDL_arraysize(kButtonFromSdl)); ++b) {
         if (kButtonFromSdl[b] == button) return b;
     }
     return -1;
-}
-
-bool IsGamepadAvailable(int gamepad) { return available(gamepad) != nullptr; }
-
-bool IsGamepadButtonPressed(int gamepad, int button) {
-    const PadSlot* pad = available(gamepad);
-    return pad != nullptr && button >= 0 && button < kButtonCount && pad->pressed[button];
-}
-
-bool IsGamepadButtonDown(int gamepad, int button) {
-    const PadSlot* pad = available(gamepad);
-    return pad != nullptr && button >= 0 && button < kButtonCount && pad->down[button];
-}
-
-// SDL's triggers run 0 .. 32767 from rest; the layer's run -1 .. 1.
-float GetGamepadAxisMovement(int gamepad, int axis) {
-    const PadSlot* pad = available(gamepad);
-    if (pad == nullptr || axis < GAMEPAD_AXIS_LEFT_X || axis > GAMEPAD_AXIS_RIGHT_TRIGGER) return 0.0f;
-    const float v = static_cast<float>(
-        SDL_GameControllerGetAxis(pad->controller, static_cast<SDL_GameControllerAxis>(axis)));
-    const float unit = v < -kAxisRange ? -1.0f : v / kAxisRange;
-    return axis >= GAMEPAD_AXIS_LEFT_TRIGGER ? 2.0f * unit - 1.0f : unit;
 }

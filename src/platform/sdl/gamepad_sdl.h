@@ -14,5 +14,8 @@ void closeGamepads();
 void beginGamepadPoll();
 // Every event the window does not handle itself.
 void handleGamepadEvent(const SDL_Event& e);
+// Once per frame, after the event queue is drained: reads the axes, which
+// the drain has brought up to date.
+void endGamepadPoll();
 // The SDL_GameControllerButton of a layer button, -1 when it has none.
 int sdlButtonFromGamepad(int button);

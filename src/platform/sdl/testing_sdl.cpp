@@ -134,6 +134,10 @@ void testingLimitScene(int maxWidth, int maxHeight) { batchLimitScene(maxWidth, 
 
 int testingTakeGlErrors() { return batchTakeGlErrors(); }
 
+void testingLoseGraphics() { batchLoseContext(); }
+
+bool testingRestoreGraphics() { return batchRestoreContext(); }
+
 namespace {
 
 constexpr float kAxisRange = 32767.0f;

@@ -35,7 +35,6 @@
 #include <cstring>
 
 #include "platform/batch.h"
-#include "platform/font_atlas.h"
 #include "platform/input_state.h"
 #include "platform/sdl/gamepad_sdl.h"
 #include "platform/sdl/keys_sdl.h"
@@ -43,6 +42,7 @@
 #include "platform/sdl/x11_sdl.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "platform/window_state.h"
 
 namespace {
 
@@ -61,9 +61,6 @@ constexpr WindowFrame kFrameAllowance = {40, 8, 8, 8};
 
 struct WindowState {
     unsigned int configFlags = 0;
-    bool ready = false;
-    int failure = WINDOW_FAILURE_NONE;
-    bool closeRequested = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     int screenWidth = 0;   // the drawing size
@@ -71,7 +68,6 @@ struct WindowState {
     PixelSize windowSize = {0, 0};    // screen units
     PixelSize drawableSize = {0, 0};  // pixels
     PixelSize windowedSize = {0, 0};  // to return to from borderless windowed
-    int exitKey = KEY_ESCAPE;
 
     // As the window events have told it, in order.
     bool focused = false;
@@ -234,7 +230,7 @@ void fitToRealFrame() {
 void setKey(int scancode, bool down) {
     int key = keyFromScancode(scancode);
     inputKey(key, down);
-    if (down && key != KEY_NULL && key == state.exitKey) state.closeRequested = true;
+    if (down) windowKeyWentDown(key);
 }
 
 void setButton(int sdlButton, bool down) {
@@ -250,7 +246,7 @@ void noteWindowEvent(Uint8 event) {
         state.lastFrameOnScreen = false;
     }
     switch (event) {
-        case SDL_WINDOWEVENT_CLOSE: state.closeRequested = true; break;
+        case SDL_WINDOWEVENT_CLOSE: windowRequestClose(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: state.focused = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST: state.focused = false; break;
         case SDL_WINDOWEVENT_MINIMIZED: state.minimized = true; break;
@@ -275,7 +271,7 @@ void pollInput() {
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
             case SDL_QUIT:
-                state.closeRequested = true;
+                windowRequestClose();
                 break;
             case SDL_WINDOWEVENT:
                 noteWindowEvent(e.window.event);
@@ -299,6 +295,7 @@ void pollInput() {
                 break;
         }
     }
+    endGamepadPoll();
     if (state.fitPending) fitToRealFrame();
     refreshSizes();
 }
@@ -322,20 +319,20 @@ void closeSdlWindow() {
 void SetConfigFlags(unsigned int flags) { state.configFlags = flags; }
 
 void InitWindow(int width, int height, const char* title) {
-    if (state.ready) {
+    if (IsWindowReady()) {
         TraceLog(LOG_WARNING, "WINDOW: already open");
         return;
     }
     bool hidden = (state.configFlags & FLAG_WINDOW_HIDDEN) != 0;
     if (!initVideo(hidden)) {
         TraceLog(LOG_WARNING, "WINDOW: no display to open a window on (%s)", SDL_GetError());
-        state.failure = WINDOW_FAILURE_NO_DISPLAY;
+        windowSetFailure(WINDOW_FAILURE_NO_DISPLAY);
         return;
     }
     // From here on the display answered: what fails is OpenGL (the window
     // asks for a GL-capable visual, the context for 3.3 core, the batch for
     // its shaders).
-    state.failure = WINDOW_FAILURE_NO_OPENGL;
+    windowSetFailure(WINDOW_FAILURE_NO_OPENGL);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -391,7 +388,6 @@ void InitWindow(int width, int height, const char* title) {
     state.everShown = !state.hidden;
     state.presentedFrames = 0;
     state.fitPending = !hidden && !isHeadlessDriver(SDL_GetCurrentVideoDriver());
-    state.closeRequested = false;
     resetInput();
     int mx = 0;
     int my = 0;
@@ -401,32 +397,17 @@ void InitWindow(int width, int height, const char* title) {
     state.frameStartTicks = state.startTicks;
     state.frameTime = 0.0f;
     state.lastFrameOnScreen = false;
-    state.failure = WINDOW_FAILURE_NONE;
-    state.ready = true;
+    windowOpened();
 }
 
-bool IsWindowReady() { return state.ready; }
-
-int GetWindowFailure() { return state.ready ? WINDOW_FAILURE_NONE : state.failure; }
-
-bool WindowShouldClose() { return !state.ready || state.closeRequested; }
-
-void CloseWindow() {
-    if (!state.ready) return;
-    releaseFontAtlas();
-    batchShutdown();
+void closeBackendWindow() {
     closeSdlWindow();
-    state.ready = false;
-    state.closeRequested = false;
     state.screenWidth = 0;
     state.screenHeight = 0;
     state.windowSize = PixelSize{0, 0};
     state.drawableSize = PixelSize{0, 0};
     resetInput();
-    TraceLog(LOG_INFO, "WINDOW: closed");
 }
-
-void SetExitKey(int key) { state.exitKey = key; }
 
 void SetTargetFPS(int fps) {
     state.targetFps = fps > 0 ? fps : 0;
@@ -448,7 +429,7 @@ int GetScreenWidth() { return state.screenWidth; }
 int GetScreenHeight() { return state.screenHeight; }
 
 void ToggleBorderlessWindowed() {
-    if (!state.ready) return;
+    if (!IsWindowReady()) return;
     state.lastFrameOnScreen = false;
     if (isBorderless()) {
         if (SDL_SetWindowFullscreen(state.window, 0) != 0) {
@@ -476,7 +457,7 @@ void ToggleBorderlessWindowed() {
 
 // SDL keeps a copy of the pixels, so the surface only borrows the image's.
 void SetWindowIcon(Image image) {
-    if (!state.ready) return;
+    if (!IsWindowReady()) return;
     if (image.data == nullptr || image.width <= 0 || image.height <= 0 ||
         image.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) {
         TraceLog(LOG_WARNING, "WINDOW: the icon must be an RGBA8 image");
@@ -493,15 +474,15 @@ void SetWindowIcon(Image image) {
 }
 
 bool IsWindowState(unsigned int flag) {
-    if (!state.ready) return false;
+    if (!IsWindowReady()) return false;
     unsigned int flags = state.configFlags | FLAG_WINDOW_RESIZABLE | FLAG_WINDOW_HIGHDPI;
     if (isBorderless()) flags |= FLAG_BORDERLESS_WINDOWED_MODE;
     return (flags & flag) != 0;
 }
 
-bool IsWindowFocused() { return state.ready && state.focused; }
-bool IsWindowMinimized() { return state.ready && state.minimized; }
-bool IsWindowHidden() { return state.ready && state.hidden; }
+bool IsWindowFocused() { return IsWindowReady() && state.focused; }
+bool IsWindowMinimized() { return IsWindowReady() && state.minimized; }
+bool IsWindowHidden() { return IsWindowReady() && state.hidden; }
 
 Vector2 GetMousePosition() {
     PresentView view = {PixelSize{state.screenWidth, state.screenHeight}, state.windowSize,
@@ -512,15 +493,15 @@ Vector2 GetMousePosition() {
 Vector2 testingMouseInWindow() { return state.mouse; }
 
 void ShowCursor() {
-    if (state.ready) SDL_ShowCursor(SDL_ENABLE);
+    if (IsWindowReady()) SDL_ShowCursor(SDL_ENABLE);
 }
 
 void HideCursor() {
-    if (state.ready) SDL_ShowCursor(SDL_DISABLE);
+    if (IsWindowReady()) SDL_ShowCursor(SDL_DISABLE);
 }
 
 void BeginDrawing() {
-    if (state.ready) {
+    if (IsWindowReady()) {
         PixelSize drawable = drawableNow();
         batchFitScene(drawable.width, drawable.height);
     }
@@ -529,7 +510,7 @@ void BeginDrawing() {
 }
 
 void EndDrawing() {
-    if (!state.ready) return;
+    if (!IsWindowReady()) return;
     if (offScreen()) {
         SDL_Delay(kOffScreenSleepMs);
         state.lastFrameOnScreen = false;
@@ -545,14 +526,14 @@ void EndDrawing() {
 }
 
 bool IsLastFrameOnScreen() {
-    if (!state.ready || !state.lastFrameOnScreen || offScreen()) return false;
+    if (!IsWindowReady() || !state.lastFrameOnScreen || offScreen()) return false;
     PixelSize shown = batchPresentedSize();
     PixelSize now = drawableNow();
     return shown.width == now.width && shown.height == now.height;
 }
 
 void KeepLastFrame() {
-    if (!state.ready) return;
+    if (!IsWindowReady()) return;
     waitForFrameEnd();
     pollInput();
 }

@@ -16,13 +16,23 @@
 // then stops calling frames: the frame that runs when the player comes back
 // must still see that they left, so leaving (blur, hidden) is latched until
 // a frame has read it.
+//
+// The browser may take the WebGL context away (a phone backgrounding the tab,
+// a GPU reset). The page then reads as hidden until it is given back, which
+// pauses a run the way leaving the tab does, and nothing is drawn; once back,
+// every GL object is made again (batchRestoreContext) and the page's notice
+// (Module.onGraphicsLost, onGraphicsRestored) comes and goes.
+//
+// The canvas asks for a drawing buffer of its CSS size times the pixel
+// ratio, but a browser grants no more than its limit on each side: the
+// canvas then asks for the largest buffer of its shape within that, and the
+// picture is placed, and the pointer mapped, by the buffer it got.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
 
 #include "platform/batch.h"
-#include "platform/font_atlas.h"
 #include "platform/gl_api.h"
 #include "platform/input_state.h"
 #include "platform/touch_state.h"
@@ -30,6 +40,7 @@
 #include "platform/web/gamepad_web.h"
 #include "platform/web/keys_web.h"
 #include "platform/web/touch_web.h"
+#include "platform/window_state.h"
 
 namespace {
 
@@ -37,16 +48,14 @@ constexpr const char* kCanvas = "#canvas";
 
 struct PageState {
     unsigned int configFlags = 0;
-    bool ready = false;
-    int failure = WINDOW_FAILURE_NONE;
-    bool closeRequested = false;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     int screenWidth = 0;  // the drawing size
     int screenHeight = 0;
     PixelSize drawingSize = {0, 0};  // the same, known from before the window is ready
     PixelSize cssSize = {0, 0};       // the canvas on the page, CSS pixels
-    PixelSize drawableSize = {0, 0};  // its drawing buffer, pixels
-    int exitKey = KEY_ESCAPE;
+    PixelSize askedSize = {0, 0};     // the drawing buffer asked for, pixels
+    PixelSize drawableSize = {0, 0};  // the one the browser granted
+    bool contextLost = false;         // from the loss until the GL objects are made again
 
     double startMs = 0.0;
     double frameStartMs = 0.0;
@@ -71,7 +80,7 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
     bool down = eventType == EMSCRIPTEN_EVENT_KEYDOWN;
     // A held key repeats its keydown; only the first one is a press.
     if (!(down && e->repeat)) inputKey(key, down);
-    if (down && !e->repeat && key == state.exitKey) state.closeRequested = true;
+    if (down && !e->repeat) windowKeyWentDown(key);
     // The browser keeps its shortcuts (Ctrl+R, Ctrl+W, ...); the game's own
     // keys never scroll the page, open help or the menu bar.
     return keyBelongsToGame(key) && !e->ctrlKey && !e->metaKey;
@@ -106,6 +115,31 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
+// True (the event's default prevented) asks the browser for the context back.
+EM_BOOL onContextLost(int, const void*, void*) {
+    TraceLog(LOG_WARNING, "WINDOW: the WebGL context was lost");
+    state.contextLost = true;
+    state.hidSinceFrame = true;
+    state.lastFrameOnScreen = false;
+    batchLoseContext();
+    EM_ASM({ if (Module.onGraphicsLost) Module.onGraphicsLost(); });
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    const bool rebuilt = batchRestoreContext();
+    state.askedSize = PixelSize{0, 0};  // the new buffer is measured again
+    state.contextLost = !rebuilt;
+    state.lastFrameOnScreen = false;
+    if (rebuilt) {
+        TraceLog(LOG_INFO, "WINDOW: the WebGL context is back");
+    } else {
+        TraceLog(LOG_WARNING, "WINDOW: the WebGL context came back, but drawing could not start again");
+    }
+    EM_ASM({ if (Module.onGraphicsRestored) Module.onGraphicsRestored($0 != 0); }, rebuilt ? 1 : 0);
+    return EM_TRUE;
+}
+
 // Registers the page's event callbacks, or (on false) removes them.
 void listen(bool on) {
     const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -123,6 +157,21 @@ void listen(bool on) {
     emscripten_set_blur_callback(page, nullptr, EM_TRUE, focus);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on ? onVisibility : nullptr);
     listenTouch(on);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, on ? onContextLost : nullptr);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE,
+                                                 on ? onContextRestored : nullptr);
+}
+
+// The canvas's drawing buffer as the browser made it; without one to measure
+// (a lost context), the size asked for.
+PixelSize grantedBuffer(PixelSize asked) {
+    PixelSize granted = {0, 0};
+    if (emscripten_webgl_get_drawing_buffer_size(state.context, &granted.width, &granted.height) !=
+            EMSCRIPTEN_RESULT_SUCCESS ||
+        granted.width <= 0 || granted.height <= 0) {
+        return asked;
+    }
+    return granted;
 }
 
 // The canvas's size on the page and the drawing buffer that matches it at
@@ -138,11 +187,23 @@ void refreshSizes() {
                               static_cast<int>(std::lround(cssHeight))};
     PixelSize want = {static_cast<int>(std::lround(cssWidth * ratio)),
                       static_cast<int>(std::lround(cssHeight * ratio))};
-    if (want.width != state.drawableSize.width || want.height != state.drawableSize.height) {
+    if (want.width != state.askedSize.width || want.height != state.askedSize.height) {
         emscripten_set_canvas_element_size(kCanvas, want.width, want.height);
-        state.drawableSize = want;
+        state.askedSize = want;
         state.lastFrameOnScreen = false;
+        // A browser clamps each side of the buffer on its own, and shows the
+        // buffer stretched over the canvas: one cut short on one side only
+        // would stretch the picture. Ask then for the largest buffer of the
+        // canvas's shape within what was granted.
+        PixelSize granted = grantedBuffer(want);
+        if (granted.width < want.width || granted.height < want.height) {
+            PresentRect shaped = fitPresentRect(want.width, want.height, granted.width, granted.height);
+            emscripten_set_canvas_element_size(kCanvas, shaped.width, shaped.height);
+            TraceLog(LOG_INFO, "WINDOW: the browser grants a %d x %d drawing buffer, not %d x %d",
+                     granted.width, granted.height, want.width, want.height);
+        }
     }
+    state.drawableSize = grantedBuffer(want);
 }
 
 bool isFullscreen() {
@@ -161,11 +222,12 @@ void destroyContext() {
 void SetConfigFlags(unsigned int flags) { state.configFlags = flags; }
 
 void InitWindow(int width, int height, const char* title) {
-    if (state.ready) {
+    if (IsWindowReady()) {
         TraceLog(LOG_WARNING, "WINDOW: already open");
         return;
     }
-    state.failure = WINDOW_FAILURE_NO_OPENGL;
+    // A page always has its display; what it may lack is WebGL 2.
+    windowSetFailure(WINDOW_FAILURE_NO_OPENGL);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -196,10 +258,10 @@ void InitWindow(int width, int height, const char* title) {
 
     state.screenWidth = width;
     state.screenHeight = height;
-    state.closeRequested = false;
     inputReleaseAll();
     resetGamepads();
     state.mouse = Vector2{0.0f, 0.0f};
+    state.contextLost = false;
     EmscriptenVisibilityChangeEvent visibility = {};
     state.hidden = emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
                    visibility.hidden;
@@ -211,32 +273,18 @@ void InitWindow(int width, int height, const char* title) {
     state.startMs = emscripten_get_now();
     state.frameStartMs = state.startMs;
     state.frameTime = 0.0f;
-    state.ready = true;
+    windowOpened();
 }
 
-bool IsWindowReady() { return state.ready; }
-
-// A page always has its display; what it may lack is WebGL 2.
-int GetWindowFailure() { return state.ready ? WINDOW_FAILURE_NONE : state.failure; }
-
-bool WindowShouldClose() { return !state.ready || state.closeRequested; }
-
-void CloseWindow() {
-    if (!state.ready) return;
+void closeBackendWindow() {
     listen(false);
-    releaseFontAtlas();
-    batchShutdown();
     destroyContext();
     resetGamepads();
-    state.ready = false;
-    state.closeRequested = false;
     state.screenWidth = 0;
     state.screenHeight = 0;
-    inputReleaseAll();
-    TraceLog(LOG_INFO, "WINDOW: closed");
+    state.askedSize = PixelSize{0, 0};
+    state.contextLost = false;
 }
-
-void SetExitKey(int key) { state.exitKey = key; }
 
 // The browser paces the frames (one per display refresh); there is nothing
 // to wait out.
@@ -257,7 +305,7 @@ int GetScreenHeight() { return state.screenHeight; }
 // grant it only while the player's last key or click is recent (a few
 // seconds), which the frame after the key always is; a refusal is logged.
 void ToggleBorderlessWindowed() {
-    if (!state.ready) return;
+    if (!IsWindowReady()) return;
     if (isFullscreen()) {
         emscripten_exit_fullscreen();
         return;
@@ -277,16 +325,18 @@ void ToggleBorderlessWindowed() {
 void SetWindowIcon(Image) {}
 
 bool IsWindowState(unsigned int flag) {
-    if (!state.ready) return false;
+    if (!IsWindowReady()) return false;
     unsigned int flags = state.configFlags | FLAG_WINDOW_RESIZABLE | FLAG_WINDOW_HIGHDPI;
     if (isFullscreen()) flags |= FLAG_BORDERLESS_WINDOWED_MODE;
     return (flags & flag) != 0;
 }
 
-bool IsWindowFocused() { return state.ready && state.focused && !state.blurredSinceFrame; }
+bool IsWindowFocused() { return IsWindowReady() && state.focused && !state.blurredSinceFrame; }
 // A page cannot be minimised; a minimised browser window hides its tab.
 bool IsWindowMinimized() { return false; }
-bool IsWindowHidden() { return state.ready && (state.hidden || state.hidSinceFrame); }
+bool IsWindowHidden() {
+    return IsWindowReady() && (state.hidden || state.hidSinceFrame || state.contextLost);
+}
 
 Vector2 GetMousePosition() { return gameFromCanvasPoint(state.mouse); }
 
@@ -297,15 +347,15 @@ Vector2 gameFromCanvasPoint(Vector2 css) {
 }
 
 void ShowCursor() {
-    if (state.ready) EM_ASM({ document.getElementById('canvas').style.removeProperty('cursor'); });
+    if (IsWindowReady()) EM_ASM({ document.getElementById('canvas').style.removeProperty('cursor'); });
 }
 
 void HideCursor() {
-    if (state.ready) EM_ASM({ document.getElementById('canvas').style.cursor = 'none'; });
+    if (IsWindowReady()) EM_ASM({ document.getElementById('canvas').style.cursor = 'none'; });
 }
 
 void BeginDrawing() {
-    if (state.ready) {
+    if (IsWindowReady()) {
         refreshSizes();
         batchFitScene(state.drawableSize.width, state.drawableSize.height);
     }
@@ -331,14 +381,14 @@ void finishFrame() {
 }  // namespace
 
 void EndDrawing() {
-    if (!state.ready) return;
+    if (!IsWindowReady()) return;
     presentScene(state.drawableSize.width, state.drawableSize.height);
     state.lastFrameOnScreen = true;
     finishFrame();
 }
 
 bool IsLastFrameOnScreen() {
-    if (!state.ready) return false;
+    if (!IsWindowReady()) return false;
     refreshSizes();
     return state.lastFrameOnScreen;
 }
@@ -346,5 +396,5 @@ bool IsLastFrameOnScreen() {
 // A frame that draws nothing leaves the canvas's drawing buffer untouched, and
 // the browser goes on showing the picture it holds.
 void KeepLastFrame() {
-    if (state.ready) finishFrame();
+    if (IsWindowReady()) finishFrame();
 }
