@@ -33,6 +33,13 @@ class CannotDo(unittest.SkipTest):
 
 class Engine:
     name = 'engine'
+    # Whether the driver's keypad keys reach the page with their own codes
+    # (NumpadEnter), not as the main keyboard's.
+    keypad_codes = True
+
+    def require_keypad_codes(self):
+        if not self.keypad_codes:
+            raise CannotDo("its driver's keypad ENTER reaches the page as the main ENTER")
 
     def open(self, url):
         """Loads the page and waits for its first game frame."""

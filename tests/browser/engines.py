@@ -30,6 +30,11 @@ NOTES = {
 }
 
 
+# Engines whose pages get the tests' scripts from the server (webkit.py): a
+# service worker would answer the page from its cache, without them.
+SCRIPTS_FROM_SERVER = {'webkit'}
+
+
 class EngineCase(unittest.TestCase):
     """Cases run against the page in one engine (engine, set per subclass):
     one static server and one browser for all the cases of a class."""
@@ -37,7 +42,8 @@ class EngineCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.server = page.StaticServer(page.build_web_dir())
+        cls.server = page.StaticServer(page.build_web_dir(),
+                                       worker=cls.engine not in SCRIPTS_FROM_SERVER)
         try:
             cls.browser = ENGINES[cls.engine]()
         except Exception:

@@ -97,21 +97,7 @@ def differing(shot, reference):
     return differ / float(w * h)
 
 
-class FaultsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = page.StaticServer(page.build_web_dir())
-        try:
-            cls.browser = page.Browser()
-        except Exception:
-            cls.server.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-
+class FaultsTest(page.ChromiumCase):
     def setUp(self):
         self.b = self.browser
         self.b.viewport(1280, 720)

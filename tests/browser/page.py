@@ -13,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 import urllib.request
 import zlib
 
@@ -34,15 +35,37 @@ CHROMIUM_FLAGS = [
 ]
 
 
+# Turns every AudioContext the page makes into one that starts suspended, as
+# a browser does before the player's first gesture, and records the state
+# its context was in whenever a sound starts.
+SUSPENDED_AUDIO = '''
+(function () {
+  var Base = window.AudioContext;
+  window.AudioContext = function (options) {
+    var context = new Base(options);
+    context.suspend();
+    window.vzAudioContexts = (window.vzAudioContexts || []).concat([context]);
+    return context;
+  };
+  window.vzSoundStarts = [];
+  var start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function () {
+    window.vzSoundStarts.push(this.context.state);
+    return start.apply(this, arguments);
+  };
+})();
+'''
+
 class StaticServer:
     """static_server.py on 127.0.0.1, serving one folder."""
 
-    def __init__(self, folder, store=True):
-        """store=False: the browser is told to keep nothing it loads."""
+    def __init__(self, folder, store=True, worker=True):
+        """store=False: the browser is told to keep nothing it loads.
+        worker=False: the page's service worker is not served."""
         here = os.path.dirname(os.path.abspath(__file__))
         self.process = subprocess.Popen(
             [sys.executable, os.path.join(here, 'static_server.py'), folder] +
-            ([] if store else ['--no-store']),
+            ([] if store else ['--no-store']) + ([] if worker else ['--no-worker']),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         line = self.process.stdout.readline().strip()
         if not line.isdigit():
@@ -158,6 +181,26 @@ class Browser(WebDriverEngine):
         if kind == 'window':
             raise CannotDo('headless Chromium keeps the focus in every window at once')
         super().step_away(kind)
+
+
+class ChromiumCase(unittest.TestCase):
+    """Cases only headless Chromium can run (they need its DevTools
+    protocol): one static server and one browser for all the cases of a
+    class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = StaticServer(build_web_dir())
+        try:
+            cls.browser = Browser()
+        except Exception:
+            cls.server.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.stop()
 
 
 class Picture:

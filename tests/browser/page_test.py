@@ -36,27 +36,6 @@ TITLE_PROMPT = (440, 515, 400, 25)      # "CLICK OR PRESS ENTER TO CHAMBER"
 HUD_INTEGRITY = (150, 672, 130, 18)     # the three red integrity pips
 PAUSE_HEADING = (510, 245, 260, 55)     # "PAUSED"
 
-# Turns every AudioContext the page makes into one that starts suspended, as
-# a browser does before the player's first gesture, and records the state
-# its context was in whenever a sound starts.
-SUSPENDED_AUDIO = '''
-(function () {
-  var Base = window.AudioContext;
-  window.AudioContext = function (options) {
-    var context = new Base(options);
-    context.suspend();
-    window.vzAudioContexts = (window.vzAudioContexts || []).concat([context]);
-    return context;
-  };
-  window.vzSoundStarts = [];
-  var start = AudioBufferSourceNode.prototype.start;
-  AudioBufferSourceNode.prototype.start = function () {
-    window.vzSoundStarts.push(this.context.state);
-    return start.apply(this, arguments);
-  };
-})();
-'''
-
 NO_WEBGL2_CONTEXT = '''
 (function () {
   var getContext = HTMLCanvasElement.prototype.getContext;
@@ -68,6 +47,16 @@ NO_WEBGL2_CONTEXT = '''
 
 # Records, after the game's own handlers, whether each key's browser action
 # was cancelled.
+# Takes the page's WebGL context's loss extension while the context is there
+# (a lost one gives none) and notes when the context comes back.
+LOSS_EXTENSION = '''
+var canvas = document.getElementById('canvas');
+var gl = canvas.getContext('webgl2');
+window.vzLoss = {extension: gl && gl.getExtension('WEBGL_lose_context'), restored: false};
+canvas.addEventListener('webglcontextrestored', function () { vzLoss.restored = true; });
+return !!vzLoss.extension;
+'''
+
 KEY_WATCH = '''
 window.vzKeys = [];
 window.addEventListener('keydown', function (e) {
@@ -164,7 +153,7 @@ class PageCases(engines.EngineCase):
             seen += self.errors()
 
     def test_a_click_starts_a_run_and_sound_with_it(self):
-        script = self.b.before_each_page(SUSPENDED_AUDIO)
+        script = self.b.before_each_page(page.SUSPENDED_AUDIO)
         try:
             self.b.open(self.server.url)
             self.b.wait_for('return (window.vzAudioContexts || []).length > 0 && '
@@ -245,6 +234,36 @@ class PageCases(engines.EngineCase):
         self.press(Keys.ESCAPE)
         self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the run to resume')
 
+    def test_a_lost_graphics_context_pauses_the_run_and_gives_it_back(self):
+        self.b.open(self.server.url)
+        self.start_run()
+        if not self.b.js(LOSS_EXTENSION):
+            raise engine.CannotDo('no WEBGL_lose_context to lose the context with')
+        self.b.js('vzLoss.extension.loseContext()')
+        paused = self.b.wait_for_state(lambda s: s['mode'] == PAUSED, 'the loss to pause the run',
+                                       timeout=10)
+        self.b.wait_for('return !document.getElementById("notice").hidden',
+                        'a notice while the graphics are gone', timeout=5)
+        self.b.js('vzLoss.extension.restoreContext()')
+        self.b.wait_for('return vzLoss.restored', 'the context to come back', timeout=20)
+        self.b.wait_for('return document.getElementById("notice").hidden', 'the notice to go',
+                        timeout=10)
+        self.b.frames(5)
+        fields = ('mode', 'chamber', 'integrity', 'inFlight', 'round', 'body')
+        self.assertEqual({k: self.b.state()[k] for k in fields}, {k: paused[k] for k in fields},
+                         'the run changed while the graphics were gone')
+        shot = self.b.screenshot()
+        rect = page.fit(page.GAME_SIZE, (shot.width, shot.height))
+        self.assertGreater(page.count(shot, page.page_box(rect, PAUSE_HEADING), cyan), 1000,
+                           'no "PAUSED" drawn after the context came back')
+        self.press(Keys.ESCAPE)
+        self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'ESC to resume the same run')
+        self.b.frames(3)
+        shot = self.b.screenshot()
+        self.assertGreater(page.count(shot, page.page_box(rect, HUD_INTEGRITY), alarm_red), 60,
+                           'no HUD drawn after the context came back')
+        self.assertEqual(self.errors(), [])
+
     def test_a_hidden_tab_or_lost_focus_pauses_the_run(self):
         # (another tab or window in front of the page, what the page sees of it)
         cases = [('tab', 'visibility', ['hidden', 'visible']),
@@ -299,6 +318,8 @@ class PageCases(engines.EngineCase):
                   'Alt+keypad ENTER': lambda b: b.chord(Keys.ALT, Keys.ENTER)}
         for name, chord in chords.items():
             with self.subTest(name):
+                if 'keypad' in name:
+                    self.b.require_keypad_codes()
                 for wanted in ('canvas', None):
                     chord(self.b)
                     self.b.wait_for('var f = document.fullscreenElement;'
@@ -312,6 +333,8 @@ class PageCases(engines.EngineCase):
     def test_either_enter_starts_a_run(self):
         for key, name in [(Keys.RETURN, 'ENTER'), (Keys.ENTER, 'keypad ENTER')]:
             with self.subTest(name):
+                if key == Keys.ENTER:
+                    self.b.require_keypad_codes()
                 self.b.open(self.server.url)
                 self.b.frames(3)
                 self.press(key)
@@ -331,7 +354,12 @@ class PageCases(engines.EngineCase):
         self.assertAlmostEqual(after[1], before[1], delta=0.5)
         keys = [(Keys.SPACE, 'Space'), (Keys.F1, 'F1'), ('w', 'KeyW'), ('a', 'KeyA'),
                 ('s', 'KeyS'), ('d', 'KeyD'), (Keys.ESCAPE, 'Escape'), (Keys.RETURN, 'Enter'),
-                (Keys.ENTER, 'NumpadEnter'), ('r', 'KeyR')]
+                ('r', 'KeyR')]
+        if self.b.keypad_codes:
+            keys.append((Keys.ENTER, 'NumpadEnter'))
+        else:
+            with self.subTest('keypad ENTER'):
+                self.b.require_keypad_codes()
         for key, _ in keys:
             self.press(key)
         self.click_game_point(640, 360, button='right')

@@ -4,12 +4,14 @@
 ahead of its own. That is how a test prepares a page in a browser whose
 driver cannot run a script before the page's own (WebKitGTK's).
 
-    /usr/bin/python3 static_server.py FOLDER [--no-store]
+    /usr/bin/python3 static_server.py FOLDER [--no-store] [--no-worker]
 
 prints the port it listens on, then serves until it is stopped or its
 standard input closes (the test that started it has gone, however). With
 --no-store every answer tells the browser not to keep it, so each load
-downloads the page anew (the benchmarks' loads).
+downloads the page anew (the benchmarks' loads). With --no-worker the
+page's service worker is not served: once installed it would answer page
+loads from its cache, without the scripts asked for.
 """
 import http.server
 import os
@@ -31,6 +33,7 @@ def with_scripts_first(html, scripts):
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     store = True
+    worker = True
 
     def end_headers(self):
         if not self.store:
@@ -41,6 +44,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         parts = urllib.parse.urlsplit(self.path)
         scripts = urllib.parse.parse_qs(parts.query).get(BEFORE)
         path = self.translate_path(parts.path)
+        if not self.worker and os.path.basename(path) == 'sw.js':
+            return self.send_error(404)
         if os.path.isdir(path):
             path = os.path.join(path, 'index.html')
         if not scripts or not path.endswith('.html') or not os.path.isfile(path):
@@ -60,6 +65,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 def main():
     folder = sys.argv[1]
     Handler.store = '--no-store' not in sys.argv[2:]
+    Handler.worker = '--no-worker' not in sys.argv[2:]
     handler = lambda *args: Handler(*args, directory=folder)  # noqa: E731
     threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
     with http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler) as server:

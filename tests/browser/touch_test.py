@@ -32,19 +32,6 @@ SHAKE_BUTTON = (815, 493)
 LEFT_THUMB = (230, 470)          # in the floating stick's half
 STICK_REACH = 90                 # game px of thumb travel to full speed
 
-SUSPENDED_AUDIO = '''
-(function () {
-  var Base = window.AudioContext;
-  window.AudioContext = function (options) {
-    var context = new Base(options);
-    context.suspend();
-    window.vzAudioContexts = (window.vzAudioContexts || []).concat([context]);
-    return context;
-  };
-})();
-'''
-
-
 class Fingers:
     """Touches on the page through Input.dispatchTouchEvent, placed in game
     points of the picture. Every event lists the fingers still down."""
@@ -90,21 +77,7 @@ def turned(a, b):
     return (b - a + math.pi) % (2 * math.pi) - math.pi
 
 
-class TouchTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = page.StaticServer(page.build_web_dir())
-        try:
-            cls.browser = page.Browser()
-        except Exception:
-            cls.server.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.quit()
-        cls.server.stop()
-
+class TouchTest(page.ChromiumCase):
     def setUp(self):
         self.b = self.browser
         self.phone(*PHONE)
@@ -136,7 +109,7 @@ class TouchTest(unittest.TestCase):
         return state
 
     def test_a_tap_on_the_title_starts_a_run_with_sound_and_touch_hints(self):
-        script = self.b.before_each_page(SUSPENDED_AUDIO)
+        script = self.b.before_each_page(page.SUSPENDED_AUDIO)
         try:
             self.b.open(self.server.url)
             self.assertEqual(self.b.state()['device'], TOUCH,
@@ -196,13 +169,23 @@ class TouchTest(unittest.TestCase):
         self.assertTrue(state['inFlight'])
         self.fingers.lift(2)
         self.b.frames(2)
-        state = self.b.state()
-        if state['inFlight']:
-            # Let go: the target lies straight ahead of the Round, so it flies on.
-            ahead = heading((state['mouse'][0] - state['round'][0],
-                             state['mouse'][1] - state['round'][1]))
-            self.assertLess(abs(turned(heading(state['vel']), ahead)), 0.05,
-                            'with no finger down the Round is steered somewhere')
+        # Let go: the target lies straight ahead of the Round, so it flies on.
+        # The target is taken at the start of a frame, so a frame in which
+        # the Round banked (its heading jumped) says nothing; judge the first
+        # frame without one.
+        before = self.b.state()
+        for _ in range(8):
+            self.b.frames(1)
+            state = self.b.state()
+            if not state['inFlight']:
+                return
+            if abs(turned(heading(before['vel']), heading(state['vel']))) < 0.3:
+                break
+            before = state
+        ahead = heading((state['mouse'][0] - state['round'][0],
+                         state['mouse'][1] - state['round'][1]))
+        self.assertLess(abs(turned(heading(state['vel']), ahead)), 0.05,
+                        'with no finger down the Round is steered somewhere')
 
     def rate(self, frames=12):
         """Game clock seconds per real second over some animation frames."""

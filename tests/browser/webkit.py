@@ -42,6 +42,7 @@ window.vzErrors = [];
 
 class WebKit(page.WebDriverEngine):
     name = 'webkit'
+    keypad_codes = False
 
     def __init__(self):
         if not os.environ.get('DISPLAY'):
