@@ -30,19 +30,14 @@ bool beforeOrAfterRun(GameMode mode) {
     return mode == GameMode::Title || mode == GameMode::Won || mode == GameMode::Lost;
 }
 
-bool holds(const TouchMemory& memory, TouchRole role) {
-    for (int i = 0; i < memory.count; ++i) {
-        if (memory.fingers[i].role == role) return true;
-    }
-    return false;
-}
-
 const Finger* withRole(const TouchMemory& memory, TouchRole role) {
     for (int i = 0; i < memory.count; ++i) {
         if (memory.fingers[i].role == role) return &memory.fingers[i];
     }
     return nullptr;
 }
+
+bool holds(const TouchMemory& memory, TouchRole role) { return withRole(memory, role) != nullptr; }
 
 TouchRole roleFor(Vector2 p, GameMode mode, const World& world, const TouchMemory& memory) {
     if (beforeOrAfterRun(mode)) return TouchRole::Start;
