@@ -11,7 +11,9 @@
 // frame), so the busy frame's figure over it is what the game's own shapes,
 // text and panels cost.
 //
-// vertices_per_frame counts what the frame hands the GL (three a triangle).
+// vertices_per_frame counts what the frame hands the GL (three a triangle),
+// pixels_per_frame the pixels its triangles cover (a pixel once for every
+// triangle over it), draws_per_frame its draw calls.
 // cpu_ms_per_frame is the process's CPU time per frame, all threads: on a
 // software GL the rasteriser's threads do most of the work, and CPU time is
 // what a shared machine's other load inflates least. Each frame is waited
@@ -74,6 +76,8 @@ void timeWindowFrames(benchmark::State& state, Picture picture, bool multisample
     for (int i = 0; i < kWarmUpFrames; ++i) drawWindowFrame(picture, *world, input);
     double cpu = 0.0;  // s
     const long vertices = testingVerticesDrawn();
+    const double pixels = testingPixelsFilled();
+    const long draws = testingDrawCalls();
     for (auto _ : state) {
         const double start = processCpuSeconds();
         drawWindowFrame(picture, *world, input);
@@ -82,6 +86,8 @@ void timeWindowFrames(benchmark::State& state, Picture picture, bool multisample
     const double frames = static_cast<double>(state.iterations());
     state.counters["cpu_ms_per_frame"] = cpu * 1e3 / frames;
     state.counters["vertices_per_frame"] = static_cast<double>(testingVerticesDrawn() - vertices) / frames;
+    state.counters["pixels_per_frame"] = (testingPixelsFilled() - pixels) / frames;
+    state.counters["draws_per_frame"] = static_cast<double>(testingDrawCalls() - draws) / frames;
     unloadBackdrop();
     CloseWindow();
 }

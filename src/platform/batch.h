@@ -1,10 +1,13 @@
 // The triangle batch and the render targets, shared by the files of the
 // platform layer (never included by the game).
 //
-// Every shape and glyph becomes triangles in one vertex array. The array is
-// drawn (flushed) only when the texture, the render target or the camera
-// transform changes, when it is full, and when a frame or a texture mode ends,
-// so a whole frame of shapes costs a handful of draw calls.
+// Every shape and glyph becomes triangles in one vertex array. Triangles
+// that share a texture, a shader and the camera transform make one run; the
+// array is uploaded once and its runs drawn (flushed) only when the render
+// target changes, when the array is full, when something reads or changes
+// what was drawn, and when a frame or a texture mode ends. So a whole frame
+// of shapes costs one upload and a handful of draw calls, and a veil over
+// the whole picture can still be folded into what is under it (batchVeil).
 //
 // The frame, the scene, is drawn straight onto the window, on the rectangle
 // the picture takes there. The game always draws in game pixels, the drawing
@@ -24,15 +27,22 @@
 #include "platform/present_rect.h"
 
 // For glyphs and textures u, v are the texture coordinates. The shapes'
-// shader samples no texture and takes them as the coverage of up to two
-// edges of the shape (shapes.cpp): the alpha is multiplied by both, each
-// clamped to 0..1, so 1 and 1 leave the colour as it is.
+// shader samples no texture and takes the other numbers as the coverage of
+// the shape's edges (shapes.cpp), in pixels of the target, 1 and more fully
+// inside: u and s two edges of one pair, v and t of the other, and p, q the
+// position from the centre of a disc or ring. With d the distance that p, q
+// give, the alpha is multiplied by min(u, s) - d and by min(v, t) + d, each
+// clamped to 0..1; the defaults leave the colour as it is.
 struct BatchVertex {
     float x;
     float y;
     float u;
     float v;
     Color color;
+    float s = 1.0f;
+    float t = 1.0f;
+    float p = 0.0f;
+    float q = 0.0f;
 };
 
 // An untextured corner that no edge fades.
@@ -82,6 +92,12 @@ int batchSceneSamples();  // 0 when the scene is single-sample
 
 // Draws the pending triangles now.
 void batchFlush();
+// A translucent colour over the axis-aligned rectangle a..b (drawing units),
+// folded into what the pass already drew when the rectangle covers the whole
+// target and the pass decides every pixel of it: the picture is the one
+// drawing it would give, for no pass over the pixels. False when it cannot
+// be folded; the caller then draws it.
+bool batchVeil(Vector2 a, Vector2 b, Color color);
 
 // Texture for the following triangles; 0 selects the 1x1 white texture.
 void batchUseTexture(unsigned int textureId);
@@ -139,6 +155,10 @@ void batchKeepPresentedFrames(bool keep);
 
 // Vertices taken by batchTriangle since batchInit (tests and benchmarks).
 long batchVerticesTaken();
+// Since batchInit: the pixels the drawn triangles covered on their targets,
+// counted once for every triangle over them (the overdraw), and the draws.
+double batchPixelsFilled();
+long batchDrawCalls();
 
 // How many GL errors were pending; clears them.
 int batchTakeGlErrors();

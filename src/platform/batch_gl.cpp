@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #ifdef __GLIBC__
@@ -39,7 +40,9 @@
 
 namespace {
 
-constexpr int kVertexCapacity = 6 * 4096;  // vertices held before a forced flush
+// Vertices held before a forced flush: a whole busy frame, so that a veil
+// over it finds it all still in the pass.
+constexpr int kVertexCapacity = 6 * 8192;
 constexpr int kMsaaSamples = 4;
 // The scene's buffer grows with the window up to three times the drawing size
 // (3840 x 2160 for the game's 1280 x 720): a 4K screen is drawn 1:1, an 8K one
@@ -47,18 +50,61 @@ constexpr int kMsaaSamples = 4;
 // 130 MB of video memory.
 constexpr int kMaxSceneScale = 3;
 
-// Bodies only: compileShader puts kGlslPrelude in front.
+// Bodies only: compileShader puts kGlslPrelude in front, and fragment
+// shaders also kVeilFunction.
 const char* const kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexCoord;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aCover;
 uniform mat4 uTransform;
 out vec2 vTexCoord;
 out vec4 vColor;
+out vec4 vCover;
 void main() {
     vTexCoord = aTexCoord;
     vColor = aColor;
+    vCover = aCover;
     gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+// A veil drawn over the whole target (a flash, a panel's dimming) folded into
+// what lies under it: each colour mixed toward the veil's by its amount, as
+// blending the veil on top would leave it, so the veil itself is never drawn
+// and costs no pass over the pixels. That is each colour times a keep plus an
+// add. Opaque draws, which replace the alpha under them, take the veil's
+// share of alpha too; blended ones leave it, as the cleared alpha under them
+// took it.
+//
+// Where the veil goes depends on the shader (kVeilBy). A shape's colour is
+// its vertices' colour, so the veil is folded into those and its shader is
+// unchanged. llvmpipe draws an opaque texture (the backdrop) by a fast path
+// that a shader doing more than sample, tint and add what the vertices carry
+// falls off, at the price of a third of a frame: the textured shader's veiled
+// kind takes the keep in the tint and the add in the numbers the shapes use
+// for coverage. The averaged shader takes it from uniforms. Runs under no
+// veil keep the plain kinds.
+const char* const kNoVeilFunction = R"(
+vec4 veiled(vec4 c) { return c; }
+)";
+const char* const kVeilFunction = R"(
+uniform vec4 uVeilKeep;
+uniform vec4 uVeilAdd;
+vec4 veiled(vec4 c) {
+    return c * uVeilKeep + uVeilAdd;
+}
+)";
+
+// Glyphs and textures; veiled by the vertices.
+const char* const kTexturedVeiledFragmentShader = R"(
+in vec2 vTexCoord;
+in vec4 vColor;
+in vec4 vCover;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vTexCoord) * vColor + vCover;
 }
 )";
 
@@ -69,7 +115,7 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vTexCoord) * vColor;
+    fragColor = veiled(texture(uTexture, vTexCoord) * vColor);
 }
 )";
 
@@ -109,23 +155,28 @@ void main() {
     }
     sum /= w.x * w.y;
     vec3 rgb = sum.a > 0.0 ? sum.rgb / sum.a : vec3(0.0);
-    fragColor = vec4(rgb, sum.a) * vColor;
+    fragColor = veiled(vec4(rgb, sum.a) * vColor);
 }
 )";
 
 // Shapes: the vertex colour, its alpha times the coverage of the shape's
-// edges that the texture coordinates carry (batch.h). A software GL spends a
-// quarter of a busy frame sampling a white texture for them otherwise.
+// edges that the other numbers carry (batch.h): straight edges as linear
+// ramps, which the GL interpolates exactly, and a disc's or ring's rims by
+// the distance from its centre, so a round dot costs two triangles. A
+// software GL spends a quarter of a busy frame sampling a white texture for
+// them otherwise.
 const char* const kSolidFragmentShader = R"(
 in vec2 vTexCoord;
 in vec4 vColor;
+in vec4 vCover;
 out vec4 fragColor;
 void main() {
-    vec2 edges = clamp(vTexCoord, 0.0, 1.0);
-    fragColor = vec4(vColor.rgb, vColor.a * edges.x * edges.y);
+    float d = length(vCover.zw);
+    float outer = clamp(min(vTexCoord.x, vCover.x) - d, 0.0, 1.0);
+    float inner = clamp(min(vTexCoord.y, vCover.y) + d, 0.0, 1.0);
+    fragColor = veiled(vec4(vColor.rgb, vColor.a * outer * inner));
 }
 )";
-
 // screen = (a b; c d) * p + (tx, ty)
 struct Affine {
     float a, b, c, d, tx, ty;
@@ -138,29 +189,86 @@ bool sameAffine(const Affine& l, const Affine& r) {
            l.ty == r.ty;
 }
 
+struct ShaderProgram {
+    GLuint id;
+    GLint transform;  // uniform locations
+    GLint veil;
+    GLint veilAlpha;
+};
+
+// A colour mixed into everything under it by an amount (0: none); the
+// colour's channels 0..1.
+struct Veil {
+    float r, g, b, amount;
+};
+constexpr Veil kNoVeil = {0.0f, 0.0f, 0.0f, 0.0f};
+
+// One veil laid over another: what both together leave.
+Veil veilOver(const Veil& under, const Veil& over) {
+    const float keep = (1.0f - under.amount) * (1.0f - over.amount);
+    const float amount = 1.0f - keep;
+    if (amount <= 0.0f) return kNoVeil;
+    const float u = under.amount * (1.0f - over.amount) / amount;
+    const float o = over.amount / amount;
+    return Veil{u * under.r + o * over.r, u * under.g + o * over.g, u * under.b + o * over.b,
+                amount};
+}
+
+// Triangles in a row of the vertex array that draw alike: one draw call.
+struct DrawRun {
+    int first;
+    int count;
+    GLuint texture;
+    bool averaged;
+    bool opaque;
+    Affine camera;
+    double area;  // drawing units squared
+    Veil veil;
+};
+constexpr int kMaxRuns = 512;
+
+// The shaders, each without and with the veil.
+enum ShaderKind { kTexturedShader, kSolidShader, kAveragedShader, kShaderKinds };
+
+// How each kind of run takes a veil (see kVeilFunction).
+enum class VeilBy { Colours, Vertices, Uniforms };
+constexpr VeilBy kVeilBy[kShaderKinds] = {VeilBy::Vertices, VeilBy::Colours, VeilBy::Uniforms};
+
 struct Batch {
     bool ready;
-    GLuint program;
-    GLint transformLocation;
-    GLuint solidProgram;         // for the white texture: no sampling
-    GLint solidTransformLocation;
-    GLuint averagedProgram;      // glyphs, and textures drawn below 1:1
-    GLint averagedTransformLocation;
+    // [kind][veiled]. Textured: glyphs and textures. Solid: for the white
+    // texture, no sampling (no veiled kind: its colours take the veil).
+    // Averaged: glyphs, and textures drawn below 1:1.
+    ShaderProgram shaders[kShaderKinds][2];
     bool averaged;               // the pending triangles' texture is averaged
     GLuint vertexArray;
     GLuint vertexBuffer;
     GLuint whiteTexture;
 
+    // The pass: everything drawn on the current target since the last flush,
+    // kept until something needs it drawn (the frame's end, another target,
+    // a read-back, a full array) and then drawn with one upload, a call a run.
     BatchVertex vertices[kVertexCapacity];
     int count;
+    DrawRun runs[kMaxRuns];
+    int runCount;    // closed runs; the open one starts at runStart
+    int runStart;
     long taken;      // vertices since batchInit
-    GLuint texture;  // texture of the pending triangles
-    Affine camera;   // transform of the pending triangles
-    bool opaque;     // the pending triangles replace what is under them, unblended
+    // What the open run covers, in drawing units squared, and what the drawn
+    // ones covered on their targets, in pixels: the overdraw.
+    double pendingArea;
+    double pixelsFilled;
+    long drawCalls;
+    GLuint texture;  // texture of the open run
+    Affine camera;   // transform of the open run
+    bool opaque;     // the open run replaces what is under it, unblended
     // A clear of the current target not yet made: a picture drawn opaque over
     // all of it (the backdrop) makes it needless, and it is then dropped.
     bool clearPending;
     Color clearColor;
+    // The pass decides every pixel of the target: it began with a clear, or
+    // with an opaque picture over all of it. Only then can a veil be folded.
+    bool passCoversTarget;
 
     GLuint framebuffer;  // current target; 0 is the window
     int targetWidth;     // in the units the game draws in
@@ -222,9 +330,11 @@ GLuint compileShader(GLenum kind, const char* source) {
     return 0;
 }
 
-GLuint linkProgram(const char* fragmentShader) {
+GLuint linkProgram(const char* fragmentShader, bool uniformVeil) {
+    const std::string source =
+        std::string(uniformVeil ? kVeilFunction : kNoVeilFunction) + fragmentShader;
     GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentShader);
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, source.c_str());
     GLuint program = 0;
     if (vs != 0 && fs != 0) {
         program = glCreateProgram();
@@ -244,6 +354,19 @@ GLuint linkProgram(const char* fragmentShader) {
     if (vs != 0) glDeleteShader(vs);
     if (fs != 0) glDeleteShader(fs);
     return program;
+}
+
+// A program with its uniforms found; id 0 when it cannot be made.
+ShaderProgram makeShaderProgram(const char* fragmentShader, bool uniformVeil) {
+    ShaderProgram shader = {linkProgram(fragmentShader, uniformVeil), -1, -1, -1};
+    if (shader.id == 0) return shader;
+    shader.transform = glGetUniformLocation(shader.id, "uTransform");
+    shader.veil = glGetUniformLocation(shader.id, "uVeilKeep");
+    shader.veilAlpha = glGetUniformLocation(shader.id, "uVeilAdd");
+    glUseProgram(shader.id);
+    const GLint texture = glGetUniformLocation(shader.id, "uTexture");
+    if (texture >= 0) glUniform1i(texture, 0);
+    return shader;
 }
 
 // An RGBA8 texture of the GL's own; rgba null leaves it undefined.
@@ -339,29 +462,36 @@ void deleteGlObjects() {
     if (batch.whiteTexture != 0) glDeleteTextures(1, &batch.whiteTexture);
     if (batch.vertexBuffer != 0) glDeleteBuffers(1, &batch.vertexBuffer);
     if (batch.vertexArray != 0) glDeleteVertexArrays(1, &batch.vertexArray);
-    if (batch.program != 0) glDeleteProgram(batch.program);
-    if (batch.solidProgram != 0) glDeleteProgram(batch.solidProgram);
-    if (batch.averagedProgram != 0) glDeleteProgram(batch.averagedProgram);
+    for (auto& kind : batch.shaders) {
+        for (ShaderProgram& shader : kind) {
+            if (shader.id != 0) glDeleteProgram(shader.id);
+        }
+    }
 }
 
 void resetBatchRecord() {
     // Field by field: the vertex array is half a megabyte and needs no clearing.
     batch.ready = false;
-    batch.program = 0;
-    batch.transformLocation = -1;
-    batch.solidProgram = 0;
-    batch.solidTransformLocation = -1;
+    for (auto& kind : batch.shaders) {
+        for (ShaderProgram& shader : kind) shader = ShaderProgram{0, -1, -1, -1};
+    }
     batch.vertexArray = 0;
     batch.vertexBuffer = 0;
     batch.whiteTexture = 0;
     batch.count = 0;
+    batch.runCount = 0;
+    batch.runStart = 0;
     batch.taken = 0;
+    batch.pendingArea = 0.0;
+    batch.pixelsFilled = 0.0;
+    batch.drawCalls = 0;
     batch.texture = 0;
     batch.camera = kIdentity;
     batch.opaque = false;
     batch.averaged = false;
     batch.clearPending = false;
     batch.clearColor = Color{0, 0, 0, 0};
+    batch.passCoversTarget = false;
     batch.framebuffer = 0;
     batch.targetWidth = 0;
     batch.targetHeight = 0;
@@ -540,9 +670,8 @@ void fitWindowStandIn(int width, int height) {
     batch.windowFramebuffer = batch.keptFramebuffer;
 }
 
-void uploadTransform(GLint location) {
+void uploadTransform(GLint location, const Affine& m) {
     // Pixels of the target to clip space, y down; column-major.
-    const Affine& m = batch.camera;
     float sx = 2.0f / static_cast<float>(batch.targetWidth);
     float sy = -2.0f / static_cast<float>(batch.targetHeight);
     const float matrix[16] = {
@@ -606,21 +735,25 @@ void remakeTextures() {
 bool createGlObjects() {
     const int sceneWidth = batch.sceneWidth;
     const int sceneHeight = batch.sceneHeight;
-    batch.program = linkProgram(kTexturedFragmentShader);
-    batch.solidProgram = linkProgram(kSolidFragmentShader);
-    batch.averagedProgram = linkProgram(kAveragedFragmentShader);
-    if (batch.program == 0 || batch.solidProgram == 0 || batch.averagedProgram == 0) {
+    const char* const fragmentShaders[kShaderKinds][2] = {
+        {kTexturedFragmentShader, kTexturedVeiledFragmentShader},
+        {kSolidFragmentShader, nullptr},
+        {kAveragedFragmentShader, kAveragedFragmentShader}};
+    bool made = true;
+    for (int kind = 0; kind < kShaderKinds; ++kind) {
+        for (int veiled = 0; veiled < 2; ++veiled) {
+            const char* const source = fragmentShaders[kind][veiled];
+            if (source == nullptr) continue;
+            const bool uniformVeil = veiled == 1 && kVeilBy[kind] == VeilBy::Uniforms;
+            batch.shaders[kind][veiled] = makeShaderProgram(source, uniformVeil);
+            made = made && batch.shaders[kind][veiled].id != 0;
+        }
+    }
+    if (!made) {
         deleteGlObjects();
         resetBatchRecord();
         return false;
     }
-    batch.transformLocation = glGetUniformLocation(batch.program, "uTransform");
-    batch.solidTransformLocation = glGetUniformLocation(batch.solidProgram, "uTransform");
-    glUseProgram(batch.program);
-    glUniform1i(glGetUniformLocation(batch.program, "uTexture"), 0);
-    batch.averagedTransformLocation = glGetUniformLocation(batch.averagedProgram, "uTransform");
-    glUseProgram(batch.averagedProgram);
-    glUniform1i(glGetUniformLocation(batch.averagedProgram, "uTexture"), 0);
 
     glGenVertexArrays(1, &batch.vertexArray);
     glBindVertexArray(batch.vertexArray);
@@ -637,6 +770,9 @@ bool createGlObjects() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(BatchVertex, s)));
 
     const unsigned char white[4] = {255, 255, 255, 255};
     batch.whiteTexture = makeTexture(1, 1, white, true);
@@ -732,36 +868,147 @@ bool batchReady() { return batch.ready; }
 
 int batchSceneSamples() { return batch.sceneSamples; }
 
+namespace {
+
+// The corners a, b of an axis-aligned rectangle (drawing units) cover every
+// pixel of the current target's viewport.
+bool coversTarget(Vector2 a, Vector2 b) {
+    if (!batchKeepsAxes()) return false;
+    Vector2 p = batchTargetPixel(a);
+    Vector2 q = batchTargetPixel(b);
+    return std::fmin(p.x, q.x) <= 0.0f && std::fmin(p.y, q.y) <= 0.0f &&
+           std::fmax(p.x, q.x) >= static_cast<float>(batch.viewportWidth) &&
+           std::fmax(p.y, q.y) >= static_cast<float>(batch.viewportHeight);
+}
+
+// Ends the open run: the triangles since runStart draw alike.
+void closeRun() {
+    if (batch.count == batch.runStart) return;
+    if (batch.runCount == kMaxRuns) {
+        batchFlush();
+        return;
+    }
+    batch.runs[batch.runCount++] = DrawRun{batch.runStart, batch.count - batch.runStart,
+                                           batch.texture, batch.averaged, batch.opaque,
+                                           batch.camera, batch.pendingArea, kNoVeil};
+    batch.runStart = batch.count;
+    batch.pendingArea = 0.0;
+}
+
+// Pixels of the current target per drawing unit under a camera.
+float pixelsPerUnit(const Affine& m) {
+    return batchTargetScale() * std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+}
+
+// A veil as what the shaders compute: colour * keep + add.
+struct VeilTerms {
+    float keep[4];
+    float add[4];
+};
+
+VeilTerms veilTerms(const DrawRun& run) {
+    const Veil& v = run.veil;
+    const float alpha = run.opaque ? v.amount : 0.0f;
+    const float keep = 1.0f - v.amount;
+    return VeilTerms{{keep, keep, keep, 1.0f - alpha},
+                     {v.r * v.amount, v.g * v.amount, v.b * v.amount, alpha}};
+}
+
+ShaderKind shaderKindOf(const DrawRun& run) {
+    if (run.texture == batch.whiteTexture) return kSolidShader;
+    return run.averaged ? kAveragedShader : kTexturedShader;
+}
+
+// Folds a run's veil into its vertices where its shader looks for it there:
+// a shape's colours become the veiled colours; a texture's tint takes the
+// keep and the numbers the shapes use for coverage carry the add.
+void veilVertices(const DrawRun& run) {
+    const VeilBy by = kVeilBy[shaderKindOf(run)];
+    if (run.veil.amount <= 0.0f || by == VeilBy::Uniforms) return;
+    const VeilTerms terms = veilTerms(run);
+    const bool addToColour = by == VeilBy::Colours;
+    auto veiled = [&](unsigned char channel, int i) {
+        float v = static_cast<float>(channel) * terms.keep[i];
+        if (addToColour) v += 255.0f * terms.add[i];
+        return static_cast<unsigned char>(std::lround(std::fmin(v, 255.0f)));
+    };
+    for (int i = run.first; i < run.first + run.count; ++i) {
+        BatchVertex& v = batch.vertices[i];
+        v.color = Color{veiled(v.color.r, 0), veiled(v.color.g, 1), veiled(v.color.b, 2),
+                        veiled(v.color.a, 3)};
+        if (addToColour) continue;
+        v.s = terms.add[0];
+        v.t = terms.add[1];
+        v.p = terms.add[2];
+        v.q = terms.add[3];
+    }
+}
+
+void drawRun(const DrawRun& run) {
+    const ShaderKind kind = shaderKindOf(run);
+    const bool solid = kind == kSolidShader;
+    const bool veiled = run.veil.amount > 0.0f && kVeilBy[kind] != VeilBy::Colours;
+    const ShaderProgram& shader = batch.shaders[kind][veiled ? 1 : 0];
+    glUseProgram(shader.id);
+    uploadTransform(shader.transform, run.camera);
+    if (veiled && kVeilBy[kind] == VeilBy::Uniforms) {
+        const VeilTerms terms = veilTerms(run);
+        glUniform4fv(shader.veil, 1, terms.keep);
+        glUniform4fv(shader.veilAlpha, 1, terms.add);
+    }
+    if (!solid) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+    }
+    if (run.opaque) glDisable(GL_BLEND);
+    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    if (run.opaque) glEnable(GL_BLEND);
+    const float scale = pixelsPerUnit(run.camera);
+    batch.pixelsFilled += run.area * scale * scale;
+    ++batch.drawCalls;
+}
+
+}  // namespace
+
 void batchFlush() {
     if (!batch.ready) return;
+    closeRun();
     if (batch.clearPending) {
         batch.clearPending = false;
         const Color& c = batch.clearColor;
         glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (batch.count == 0) return;
-    bool solid = batch.texture == batch.whiteTexture;
-    GLuint program = solid ? batch.solidProgram : batch.averaged ? batch.averagedProgram : batch.program;
-    glUseProgram(program);
+    batch.passCoversTarget = false;
+    if (batch.runCount == 0) return;
+    for (int i = 0; i < batch.runCount; ++i) veilVertices(batch.runs[i]);
     glBindVertexArray(batch.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, batch.vertexBuffer);
     // A fresh store of just the vertices in use: the driver need not wait for
-    // the previous draw, and copies no more than this batch holds.
+    // the previous frame's draws, and copies no more than this pass holds.
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(batch.count) * static_cast<GLsizeiptr>(sizeof(BatchVertex)),
                  batch.vertices, GL_STREAM_DRAW);
-    uploadTransform(solid            ? batch.solidTransformLocation
-                    : batch.averaged ? batch.averagedTransformLocation
-                                     : batch.transformLocation);
-    if (!solid) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, batch.texture);
-    }
-    if (batch.opaque) glDisable(GL_BLEND);
-    glDrawArrays(GL_TRIANGLES, 0, batch.count);
-    if (batch.opaque) glEnable(GL_BLEND);
+    for (int i = 0; i < batch.runCount; ++i) drawRun(batch.runs[i]);
     batch.count = 0;
+    batch.runCount = 0;
+    batch.runStart = 0;
+}
+
+bool batchVeil(Vector2 a, Vector2 b, Color color) {
+    if (!batch.ready || !batch.passCoversTarget || !coversTarget(a, b)) return false;
+    closeRun();
+    const Veil veil = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
+    for (int i = 0; i < batch.runCount; ++i) batch.runs[i].veil = veilOver(batch.runs[i].veil, veil);
+    if (batch.clearPending) {
+        Color& c = batch.clearColor;
+        auto mixed = [&](unsigned char under, float over) {
+            const float v = (under / 255.0f) * (1.0f - veil.amount) + over * veil.amount;
+            return static_cast<unsigned char>(std::lround(v * 255.0f));
+        };
+        c = Color{mixed(c.r, veil.r), mixed(c.g, veil.g), mixed(c.b, veil.b), mixed(c.a, 1.0f)};
+    }
+    return true;
 }
 
 namespace {
@@ -776,7 +1023,7 @@ GLuint glTextureOf(unsigned int textureId) {
 // over each pixel's square, and opaque (blending off). A change flushes.
 void chooseTexture(GLuint textureId, bool averaged, bool opaque) {
     if (textureId == batch.texture && averaged == batch.averaged && opaque == batch.opaque) return;
-    batchFlush();
+    closeRun();
     batch.texture = textureId;
     batch.averaged = averaged;
     batch.opaque = opaque;
@@ -801,9 +1048,13 @@ void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex
     v[2] = c;
     batch.count += 3;
     batch.taken += 3;
+    batch.pendingArea += 0.5 * std::fabs(static_cast<double>((b.x - a.x) * (c.y - a.y) -
+                                                             (c.x - a.x) * (b.y - a.y)));
 }
 
 long batchVerticesTaken() { return batch.taken; }
+double batchPixelsFilled() { return batch.pixelsFilled; }
+long batchDrawCalls() { return batch.drawCalls; }
 
 void batchSolidTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
     batchUseTexture(0);
@@ -825,13 +1076,13 @@ void batchSetCamera(Vector2 offset, Vector2 target, float rotationDeg, float zoo
     m.tx = offset.x - (m.a * target.x + m.b * target.y);
     m.ty = offset.y - (m.c * target.x + m.d * target.y);
     if (sameAffine(m, batch.camera)) return;
-    batchFlush();
+    closeRun();
     batch.camera = m;
 }
 
 void batchResetCamera() {
     if (sameAffine(kIdentity, batch.camera)) return;
-    batchFlush();
+    closeRun();
     batch.camera = kIdentity;
 }
 
@@ -852,6 +1103,7 @@ void batchClear(Color color) {
     batchFlush();
     batch.clearPending = true;
     batch.clearColor = color;
+    batch.passCoversTarget = true;
 }
 
 unsigned int batchCreateTexture(int width, int height, const unsigned char* rgba, bool nearest) {
@@ -1149,23 +1401,13 @@ void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color
     drawTextureQuad(texture, source, position, tint);
 }
 
-// The corners a, b of an axis-aligned rectangle (drawing units) cover every
-// pixel of the current target's viewport.
-bool coversTarget(Vector2 a, Vector2 b) {
-    if (!batchKeepsAxes()) return false;
-    Vector2 p = batchTargetPixel(a);
-    Vector2 q = batchTargetPixel(b);
-    return std::fmin(p.x, q.x) <= 0.0f && std::fmin(p.y, q.y) <= 0.0f &&
-           std::fmax(p.x, q.x) >= static_cast<float>(batch.viewportWidth) &&
-           std::fmax(p.y, q.y) >= static_cast<float>(batch.viewportHeight);
-}
-
 void DrawTextureRecOpaque(Texture2D texture, Rectangle source, Vector2 position) {
     if (!batch.ready || texture.id == 0) return;
     constexpr Color kUntinted = {255, 255, 255, 255};
     Vector2 far = {position.x + std::fabs(source.width), position.y + std::fabs(source.height)};
-    if (batch.clearPending && batch.count == 0 && coversTarget(position, far)) {
+    if (batch.count == 0 && coversTarget(position, far)) {
         batch.clearPending = false;
+        batch.passCoversTarget = true;
     }
     chooseTexture(glTextureOf(texture.id), batchUnitsPerPixel() > 1.0f, true);
     drawTextureQuad(texture, source, position, kUntinted);

@@ -5,6 +5,7 @@
 // at angle a is centre + r * (cos a, sin a) with y down). Curves get at least
 // the segments the caller asks for, and more when the radius needs them to
 // look round; the vertices always land exactly on the requested arc.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -168,6 +169,62 @@ void fillStarPolygon(Vector2 hub, const Vector2* p, int n, float half, Color col
     }
 }
 
+// A band between two radii, or a disc (inner 0), that smooth edges would
+// make thinner than a pixel: one pixel wide about its middle, or half a
+// pixel round, and fainter, so it keeps its weight.
+struct Band {
+    float inner, outer;
+    Color color;
+};
+
+Band fitBand(float inner, float outer, float half, Color color) {
+    float width = outer - inner;
+    if (inner > 0.0f && width < 2.0f * half) {
+        float middle = 0.5f * (inner + outer);
+        return Band{std::fmax(middle - half, 0.0f), middle + half,
+                    withAlpha(color, width / (2.0f * half))};
+    }
+    if (inner <= 0.0f && outer < half) {
+        return Band{0.0f, half, withAlpha(color, (outer * outer) / (half * half))};
+    }
+    return Band{inner, outer, color};
+}
+
+// A whole disc or ring with smooth rims, as one quad round it: the shapes'
+// shader takes each pixel's coverage from its distance to the centre, so it
+// is truly round and costs two triangles however large.
+void roundQuad(Vector2 centre, const Band& band, float half) {
+    const float pixels = 0.5f / half;  // per drawing unit
+    const float reach = band.outer + half;
+    // 0.5 on each rim, growing inward by one a pixel. A ramp round a curve
+    // covers pi/12 px^2 more than the disc inside it (the outer half of the
+    // ramp has more room than the inner half), so each rim sits where the
+    // covered area is the disc's: a shade further in, which keeps a small
+    // dot's weight and cancels in a ring.
+    auto rim = [&](float radius) {
+        const float r = radius * pixels;
+        return std::sqrt(std::fmax(r * r - 1.0f / 12.0f, 0.0f));
+    };
+    const float outerCover = rim(band.outer) + 0.5f;
+    const float innerCover = band.inner > 0.0f ? 0.5f - rim(band.inner) : 1.0f;
+    auto corner = [&](float dx, float dy) {
+        BatchVertex v = {centre.x + dx * reach, centre.y + dy * reach, outerCover, innerCover,
+                         band.color};
+        v.s = outerCover;
+        v.t = innerCover;
+        v.p = dx * reach * pixels;
+        v.q = dy * reach * pixels;
+        return v;
+    };
+    batchUseTexture(0);
+    const BatchVertex a = corner(-1.0f, -1.0f);
+    const BatchVertex b = corner(1.0f, -1.0f);
+    const BatchVertex c = corner(1.0f, 1.0f);
+    const BatchVertex d = corner(-1.0f, 1.0f);
+    batchTriangle(a, b, c);
+    batchTriangle(a, c, d);
+}
+
 // The band between two radii over [startDeg, startDeg + sweepDeg] in n equal
 // steps; a zero inner radius gives a sector (or a polygon when n is small).
 void drawArcBand(Vector2 centre, float inner, float outer, double startDeg, double sweepDeg, int n,
@@ -175,19 +232,10 @@ void drawArcBand(Vector2 centre, float inner, float outer, double startDeg, doub
     bool fullTurn = sweepDeg >= 360.0;
     float half = fringeHalf();
     if (half > 0.0f) {
-        float width = outer - inner;
-        if (inner > 0.0f && width < 2.0f * half) {
-            // Thinner than a pixel: one pixel wide about the middle, fainter.
-            float middle = 0.5f * (inner + outer);
-            color = withAlpha(color, width / (2.0f * half));
-            inner = std::fmax(middle - half, 0.0f);
-            outer = middle + half;
-        } else if (inner <= 0.0f && outer < half) {
-            // A dot under half a pixel across: as large as the fringe needs, the
-            // same weight.
-            color = withAlpha(color, (outer * outer) / (half * half));
-            outer = half;
-        }
+        const Band band = fitBand(inner, outer, half, color);
+        inner = band.inner;
+        outer = band.outer;
+        color = band.color;
         // A part of a ring smooths its two ends in segments of their own.
         if (!fullTurn && inner > 0.0f && n < 2) n = 2;
     }
@@ -323,19 +371,31 @@ void drawSegmentQuad(Vector2 from, Vector2 to, float width, float cap, Ends ends
         rampedQuad(at(a, o), at(b, o), at(b, -o), at(a, -o), leftSide, rightSide, color);
         return;
     }
-    // Four quarters, each meeting one side and one end.
+    // One quad: the sides ramp in one pair, the ends in the other.
     EdgeRamp nearEnd = edgeRamp(a, Vector2{-ux, -uy}, half);
     EdgeRamp farEnd = edgeRamp(b, Vector2{ux, uy}, half);
     Vector2 a0 = {a.x - ux * half, a.y - uy * half};
     Vector2 b0 = {b.x + ux * half, b.y + uy * half};
-    Vector2 m = {0.5f * (a.x + b.x), 0.5f * (a.y + b.y)};
-    rampedQuad(at(a0, o), at(m, o), m, a0, leftSide, nearEnd, color);
-    rampedQuad(at(m, o), at(b0, o), b0, m, leftSide, farEnd, color);
-    rampedQuad(m, b0, at(b0, -o), at(m, -o), rightSide, farEnd, color);
-    rampedQuad(a0, m, at(m, -o), at(a0, -o), rightSide, nearEnd, color);
+    auto corner = [&](Vector2 p) {
+        BatchVertex v = {p.x, p.y, rampAt(leftSide, p), rampAt(nearEnd, p), color};
+        v.s = rampAt(rightSide, p);
+        v.t = rampAt(farEnd, p);
+        return v;
+    };
+    const BatchVertex c0 = corner(at(a0, o));
+    const BatchVertex c1 = corner(at(b0, o));
+    const BatchVertex c2 = corner(at(b0, -o));
+    const BatchVertex c3 = corner(at(a0, -o));
+    batchTriangle(c0, c1, c2);
+    batchTriangle(c0, c2, c3);
 }
 
 void fillRect(float x, float y, float w, float h, Color color) {
+    // A veil over the whole picture (a flash, a panel's dimming) is folded
+    // into what is under it rather than drawn over every pixel again.
+    if (color.a > 0 && color.a < 255 && batchVeil(Vector2{x, y}, Vector2{x + w, y + h}, color)) {
+        return;
+    }
     drawSegmentQuad(Vector2{x, y + 0.5f * h}, Vector2{x + w, y + 0.5f * h}, h, 0.0f, Ends::Smooth,
                     color);
 }
@@ -437,16 +497,26 @@ void DrawRectangleRounded(Rectangle rec, float roundness, int segments, Color co
     fillStarPolygon(Vector2{x + 0.5f * w, y + 0.5f * h}, loopPoints, count, fringeHalf(), color);
 }
 
+// A whole disc or ring: round from the shader with smooth edges, a polygon
+// of at least `segments` sides without.
+void drawRound(Vector2 center, float inner, float outer, int segments, Color color) {
+    const float half = fringeHalf();
+    if (half > 0.0f) {
+        roundQuad(center, fitBand(inner, outer, half, color), half);
+        return;
+    }
+    const int n = std::max(segments, segmentsForArc(outer, 360.0));
+    drawArcBand(center, inner, outer, 0.0, 360.0, n, color);
+}
+
 void DrawCircleV(Vector2 center, float radius, Color color) {
     if (radius <= 0.0f) return;
-    drawArcBand(center, 0.0f, radius, 0.0, 360.0, segmentsForArc(radius, 360.0), color);
+    drawRound(center, 0.0f, radius, 0, color);
 }
 
 void DrawCircleLinesV(Vector2 center, float radius, Color color) {
     if (radius <= 0.0f) return;
-    float outer = radius + 0.5f;
-    drawArcBand(center, std::fmax(radius - 0.5f, 0.0f), outer, 0.0, 360.0,
-                segmentsForArc(outer, 360.0), color);
+    drawRound(center, std::fmax(radius - 0.5f, 0.0f), radius + 0.5f, 0, color);
 }
 
 void DrawRing(Vector2 center, float innerRadius, float outerRadius, float startAngle, float endAngle,
@@ -455,6 +525,10 @@ void DrawRing(Vector2 center, float innerRadius, float outerRadius, float startA
     if (innerRadius > outerRadius) std::swap(innerRadius, outerRadius);
     double sweep = std::fmin(static_cast<double>(endAngle) - startAngle, 360.0);
     if (!(sweep > 0.0) || !(outerRadius > 0.0f)) return;
+    if (sweep >= 360.0) {
+        drawRound(center, innerRadius, outerRadius, segments, color);
+        return;
+    }
     int n = segmentsForArc(outerRadius, sweep);
     if (segments > n) n = segments;
     drawArcBand(center, innerRadius, outerRadius, startAngle, sweep, n, color);

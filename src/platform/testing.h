@@ -69,6 +69,11 @@ void testingFinishFrames();
 // Vertices the batch has taken since the window opened (three a triangle;
 // wholly transparent triangles, which are dropped, not counted).
 long testingVerticesDrawn();
+// Since the window opened: pixels written, a pixel counted again for every
+// triangle drawn over it (what a software GL pays per pixel), and the draws
+// the batch made. Triangles still waiting in the batch are not counted yet.
+double testingPixelsFilled();
+long testingDrawCalls();
 
 // Resizes the window's client area (screen units), as the player dragging
 // its border would; the next frames see the new size.

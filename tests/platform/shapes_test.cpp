@@ -1,6 +1,7 @@
 // The shape calls, drawn white on black into a render texture and read back.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -348,9 +349,9 @@ TEST_F(ShapesTest, EdgesOnWholePixelsSmoothWhereTheCameraMovesThemOff) {
     }
 }
 
-// Smooth edges cost the triangles hard edges cost (the fade rides on the
+// Smooth edges cost no more triangles than hard ones (the fade rides on the
 // shapes' own triangles), or barely more where one shape meets two edges at
-// a corner.
+// a corner; whole discs, rings and rectangles are one quad each.
 TEST_F(ShapesTest, SmoothEdgesTakeAboutTheTrianglesOfHardOnes) {
     ASSERT_TRUE(testingSmoothEdges());
     struct CountCase {
@@ -361,15 +362,16 @@ TEST_F(ShapesTest, SmoothEdgesTakeAboutTheTrianglesOfHardOnes) {
     const CountCase cases[] = {
         {"an octagon: a fan of 8", [] { DrawPoly(Vector2{60.5f, 60.5f}, 8, 30.0f, 10.0f, kWhite); },
          8 * 3},
-        {"a ring of 36 segments: two triangles each",
-         [] { DrawRing(Vector2{64.3f, 64.3f}, 20.0f, 30.0f, 0.0f, 360.0f, 36, kWhite); }, 36 * 6},
+        {"a whole ring: one quad",
+         [] { DrawRing(Vector2{64.3f, 64.3f}, 20.0f, 30.0f, 0.0f, 360.0f, 36, kWhite); }, 6},
+        {"a disc: one quad", [] { DrawCircleV(Vector2{64.3f, 64.3f}, 40.0f, kWhite); }, 6},
         {"a part of a ring: two more triangles at each end",
          [] { DrawRing(Vector2{64.3f, 64.3f}, 20.0f, 30.0f, 0.0f, 90.0f, 10, kWhite); },
          (10 + 2) * 6},
         {"a slanted line: two triangles", [] { DrawLineEx(Vector2{10, 10}, Vector2{90, 70}, 3.0f, kWhite); },
          6},
-        {"a rectangle off the grid: a quarter each for its corners",
-         [] { DrawRectangleRec(Rectangle{10.5f, 10.5f, 30.0f, 20.0f}, kWhite); }, 4 * 6},
+        {"a rectangle off the grid: one quad",
+         [] { DrawRectangleRec(Rectangle{10.5f, 10.5f, 30.0f, 20.0f}, kWhite); }, 6},
         {"a rectangle on the grid: two triangles",
          [] { DrawRectangleRec(Rectangle{10.0f, 10.0f, 30.0f, 20.0f}, kWhite); }, 6},
     };
@@ -459,3 +461,39 @@ TEST_F(ShapesTest, TranslucentDrawingOverAnOpaqueBackgroundStaysOpaque) {
 }
 
 }  // namespace
+
+// The overdraw counter: a pixel counts once for every triangle drawn over
+// it, in the target's pixels, so the camera's zoom counts too.
+TEST_F(ShapesTest, PixelsFilledCountsEachPixelOnceForEveryShapeOverIt) {
+    struct FillCase {
+        const char* name;
+        std::function<void()> draw;
+        double pixels;
+    };
+    const FillCase cases[] = {
+        {"a rectangle on the grid", [] { DrawRectangle(10, 10, 30, 20, kWhite); }, 600.0},
+        {"two rectangles, one over the other",
+         [] {
+             DrawRectangle(10, 10, 30, 20, kWhite);
+             DrawRectangle(20, 20, 30, 20, kWhite);
+         },
+         1200.0},
+        {"a rectangle under a camera zoomed twice",
+         [] {
+             Camera2D camera = {};
+             camera.zoom = 2.0f;
+             BeginMode2D(camera);
+             DrawRectangle(10, 10, 30, 20, kWhite);
+             EndMode2D();
+         },
+         2400.0},
+    };
+    for (const FillCase& c : cases) {
+        double before = 0.0;
+        renderUpright(kCanvas, kCanvas, kBlack, [&] {
+            before = testingPixelsFilled();
+            c.draw();
+        });
+        EXPECT_NEAR(testingPixelsFilled() - before, c.pixels, 0.5) << c.name;
+    }
+}

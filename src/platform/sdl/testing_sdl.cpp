@@ -92,6 +92,8 @@ void testingUseMultisampling(bool on) { batchChooseMultisampling(on); }
 bool testingSmoothEdges() { return batchSmoothEdges(); }
 
 long testingVerticesDrawn() { return batchVerticesTaken(); }
+double testingPixelsFilled() { return batchPixelsFilled(); }
+long testingDrawCalls() { return batchDrawCalls(); }
 
 void testingKeepPresentedFrames(bool keep) { batchKeepPresentedFrames(keep); }
 
