@@ -190,9 +190,14 @@ Band fitBand(float inner, float outer, float half, Color color) {
     return Band{inner, outer, color};
 }
 
-// A whole disc or ring with smooth rims, as one quad round it: the shapes'
-// shader takes each pixel's coverage from its distance to the centre, so it
-// is truly round and costs two triangles however large.
+// A whole disc or ring with smooth rims: the shapes' shader takes each
+// pixel's coverage from its distance to the centre, so it is truly round. A
+// disc, or a ring with little hole, is one quad round it; a ring whose hole
+// is larger is the band between two octagons, one round its outer rim and one
+// inside its hole, so the hole's pixels are not drawn.
+constexpr float kHoleWorthSkipping = 0.45f;  // hole radius over outer radius
+constexpr float kOctagonCornerStretch = 1.0823922f;  // 1 / cos(22.5 deg)
+
 void roundQuad(Vector2 centre, const Band& band, float half) {
     const float pixels = 0.5f / half;  // per drawing unit
     const float reach = band.outer + half;
@@ -207,22 +212,39 @@ void roundQuad(Vector2 centre, const Band& band, float half) {
     };
     const float outerCover = rim(band.outer) + 0.5f;
     const float innerCover = band.inner > 0.0f ? 0.5f - rim(band.inner) : 1.0f;
+    // (dx, dy): the corner's offset from the centre, drawing units.
     auto corner = [&](float dx, float dy) {
-        BatchVertex v = {centre.x + dx * reach, centre.y + dy * reach, outerCover, innerCover,
-                         band.color};
+        BatchVertex v = {centre.x + dx, centre.y + dy, outerCover, innerCover, band.color};
         v.s = outerCover;
         v.t = innerCover;
-        v.p = dx * reach * pixels;
-        v.q = dy * reach * pixels;
+        v.p = dx * pixels;
+        v.q = dy * pixels;
         return v;
     };
     batchUseTexture(0);
-    const BatchVertex a = corner(-1.0f, -1.0f);
-    const BatchVertex b = corner(1.0f, -1.0f);
-    const BatchVertex c = corner(1.0f, 1.0f);
-    const BatchVertex d = corner(-1.0f, 1.0f);
-    batchTriangle(a, b, c);
-    batchTriangle(a, c, d);
+    const float hole = band.inner - half;  // nothing of the ring lies inside
+    if (hole <= kHoleWorthSkipping * band.outer) {
+        const BatchVertex a = corner(-reach, -reach);
+        const BatchVertex b = corner(reach, -reach);
+        const BatchVertex c = corner(reach, reach);
+        const BatchVertex d = corner(-reach, reach);
+        batchTriangle(a, b, c);
+        batchTriangle(a, c, d);
+        return;
+    }
+    constexpr float kStep = 0.78539816f;  // an eighth of a turn
+    const float out = reach * kOctagonCornerStretch;
+    for (int i = 0; i < 8; ++i) {
+        const float a0 = kStep * (static_cast<float>(i) + 0.5f);
+        const float a1 = a0 + kStep;
+        const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
+        const BatchVertex o0 = corner(out * c0, out * s0);
+        const BatchVertex o1 = corner(out * c1, out * s1);
+        const BatchVertex i0 = corner(hole * c0, hole * s0);
+        const BatchVertex i1 = corner(hole * c1, hole * s1);
+        batchTriangle(i0, o0, o1);
+        batchTriangle(i0, o1, i1);
+    }
 }
 
 // The band between two radii over [startDeg, startDeg + sweepDeg] in n equal

@@ -351,7 +351,8 @@ TEST_F(ShapesTest, EdgesOnWholePixelsSmoothWhereTheCameraMovesThemOff) {
 
 // Smooth edges cost no more triangles than hard ones (the fade rides on the
 // shapes' own triangles), or barely more where one shape meets two edges at
-// a corner; whole discs, rings and rectangles are one quad each.
+// a corner; whole discs and rectangles are one quad each, whole rings one
+// quad or, round a wide hole, eight.
 TEST_F(ShapesTest, SmoothEdgesTakeAboutTheTrianglesOfHardOnes) {
     ASSERT_TRUE(testingSmoothEdges());
     struct CountCase {
@@ -362,8 +363,10 @@ TEST_F(ShapesTest, SmoothEdgesTakeAboutTheTrianglesOfHardOnes) {
     const CountCase cases[] = {
         {"an octagon: a fan of 8", [] { DrawPoly(Vector2{60.5f, 60.5f}, 8, 30.0f, 10.0f, kWhite); },
          8 * 3},
-        {"a whole ring: one quad",
-         [] { DrawRing(Vector2{64.3f, 64.3f}, 20.0f, 30.0f, 0.0f, 360.0f, 36, kWhite); }, 6},
+        {"a whole ring with a wide hole: the band between two octagons",
+         [] { DrawRing(Vector2{64.3f, 64.3f}, 20.0f, 30.0f, 0.0f, 360.0f, 36, kWhite); }, 8 * 6},
+        {"a whole ring with a small hole: one quad",
+         [] { DrawRing(Vector2{64.3f, 64.3f}, 5.0f, 30.0f, 0.0f, 360.0f, 36, kWhite); }, 6},
         {"a disc: one quad", [] { DrawCircleV(Vector2{64.3f, 64.3f}, 40.0f, kWhite); }, 6},
         {"a part of a ring: two more triangles at each end",
          [] { DrawRing(Vector2{64.3f, 64.3f}, 20.0f, 30.0f, 0.0f, 90.0f, 10, kWhite); },
