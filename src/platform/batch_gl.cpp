@@ -882,17 +882,24 @@ bool coversTarget(Vector2 a, Vector2 b) {
 }
 
 // Ends the open run: the triangles since runStart draw alike.
+// Who calls: batchFlush, which keeps a slot free for it, and closeRunBefore.
 void closeRun() {
     if (batch.count == batch.runStart) return;
-    if (batch.runCount == kMaxRuns) {
-        batchFlush();
-        return;
-    }
     batch.runs[batch.runCount++] = DrawRun{batch.runStart, batch.count - batch.runStart,
                                            batch.texture, batch.averaged, batch.opaque,
                                            batch.camera, batch.pendingArea, kNoVeil};
     batch.runStart = batch.count;
     batch.pendingArea = 0.0;
+}
+
+// Ends the open run before the way of drawing changes; with the runs all but
+// full, draws the pass now instead, which keeps a slot for batchFlush's own.
+void closeRunBefore() {
+    if (batch.runCount >= kMaxRuns - 1) {
+        batchFlush();
+        return;
+    }
+    closeRun();
 }
 
 // Pixels of the current target per drawing unit under a camera.
@@ -996,7 +1003,11 @@ void batchFlush() {
 }
 
 bool batchVeil(Vector2 a, Vector2 b, Color color) {
-    if (!batch.ready || !batch.passCoversTarget || !coversTarget(a, b)) return false;
+    // A veil needs a slot free for the open run; failing that it is drawn.
+    if (!batch.ready || !batch.passCoversTarget || !coversTarget(a, b) ||
+        batch.runCount >= kMaxRuns - 1) {
+        return false;
+    }
     closeRun();
     const Veil veil = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
     for (int i = 0; i < batch.runCount; ++i) batch.runs[i].veil = veilOver(batch.runs[i].veil, veil);
@@ -1023,7 +1034,7 @@ GLuint glTextureOf(unsigned int textureId) {
 // over each pixel's square, and opaque (blending off). A change flushes.
 void chooseTexture(GLuint textureId, bool averaged, bool opaque) {
     if (textureId == batch.texture && averaged == batch.averaged && opaque == batch.opaque) return;
-    closeRun();
+    closeRunBefore();
     batch.texture = textureId;
     batch.averaged = averaged;
     batch.opaque = opaque;
@@ -1076,13 +1087,13 @@ void batchSetCamera(Vector2 offset, Vector2 target, float rotationDeg, float zoo
     m.tx = offset.x - (m.a * target.x + m.b * target.y);
     m.ty = offset.y - (m.c * target.x + m.d * target.y);
     if (sameAffine(m, batch.camera)) return;
-    closeRun();
+    closeRunBefore();
     batch.camera = m;
 }
 
 void batchResetCamera() {
     if (sameAffine(kIdentity, batch.camera)) return;
-    closeRun();
+    closeRunBefore();
     batch.camera = kIdentity;
 }
 
@@ -1123,8 +1134,9 @@ void batchDeleteTexture(unsigned int textureId) {
     // Without a context (closed, or lost) the names are gone with it.
     if (batch.ready) {
         if (slot->framebuffer != 0 && slot->framebuffer == batch.framebuffer) batchTargetScene();
+        // Runs still waiting may draw from it.
+        batchFlush();
         if (slot->texture == batch.texture) {
-            batchFlush();
             batch.texture = batch.whiteTexture;
             batch.averaged = false;
             batch.opaque = false;
