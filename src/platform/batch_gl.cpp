@@ -159,6 +159,37 @@ void main() {
 }
 )";
 
+// The same average where every pixel's square spans at most one texel across
+// (text drawn at its size or larger): at most four texels, fetched at once
+// instead of looked for.
+const char* const kMagnifiedFragmentShader = R"(
+in vec2 vTexCoord;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+vec4 premultiplied(ivec2 texel) {
+    vec4 c = texelFetch(uTexture, texel, 0);
+    return vec4(c.rgb * c.a, c.a);
+}
+void main() {
+    vec2 size = vec2(textureSize(uTexture, 0));
+    vec2 t = vTexCoord * size;
+    vec2 w = clamp(fwidth(t), vec2(1.0 / 64.0), vec2(1.0));
+    vec2 lo = t - 0.5 * w;
+    vec2 cell = floor(lo);
+    vec2 near = clamp(cell + 1.0 - lo, vec2(0.0), w);  // in the first texel
+    vec2 far = w - near;                                // in the next
+    ivec2 limit = ivec2(size) - 1;
+    ivec2 a = clamp(ivec2(cell), ivec2(0), limit);
+    ivec2 b = clamp(ivec2(cell) + 1, ivec2(0), limit);
+    vec4 sum = near.x * near.y * premultiplied(a) + far.x * near.y * premultiplied(ivec2(b.x, a.y)) +
+               near.x * far.y * premultiplied(ivec2(a.x, b.y)) + far.x * far.y * premultiplied(b);
+    sum /= w.x * w.y;
+    vec3 rgb = sum.a > 0.0 ? sum.rgb / sum.a : vec3(0.0);
+    fragColor = veiled(vec4(rgb, sum.a) * vColor);
+}
+)";
+
 // Shapes: the vertex colour, its alpha times the coverage of the shape's
 // edges that the other numbers carry (batch.h): straight edges as linear
 // ramps, which the GL interpolates exactly, and a disc's or ring's rims by
@@ -214,12 +245,16 @@ Veil veilOver(const Veil& under, const Veil& over) {
                 amount};
 }
 
+// How a texture is read: sampled, or averaged over each pixel's square, in
+// general or where no pixel spans more than a texel.
+enum class Sampling { Sampled, Averaged, AveragedMagnified };
+
 // Triangles in a row of the vertex array that draw alike: one draw call.
 struct DrawRun {
     int first;
     int count;
     GLuint texture;
-    bool averaged;
+    Sampling sampling;
     bool opaque;
     Affine camera;
     double area;  // drawing units squared
@@ -228,19 +263,27 @@ struct DrawRun {
 constexpr int kMaxRuns = 512;
 
 // The shaders, each without and with the veil.
-enum ShaderKind { kTexturedShader, kSolidShader, kAveragedShader, kShaderKinds };
+enum ShaderKind {
+    kTexturedShader,
+    kSolidShader,
+    kAveragedShader,
+    kMagnifiedShader,
+    kShaderKinds
+};
 
 // How each kind of run takes a veil (see kVeilFunction).
 enum class VeilBy { Colours, Vertices, Uniforms };
-constexpr VeilBy kVeilBy[kShaderKinds] = {VeilBy::Vertices, VeilBy::Colours, VeilBy::Uniforms};
+constexpr VeilBy kVeilBy[kShaderKinds] = {VeilBy::Vertices, VeilBy::Colours, VeilBy::Uniforms,
+                                          VeilBy::Uniforms};
 
 struct Batch {
     bool ready;
     // [kind][veiled]. Textured: glyphs and textures. Solid: for the white
     // texture, no sampling (no veiled kind: its colours take the veil).
-    // Averaged: glyphs, and textures drawn below 1:1.
+    // Averaged: glyphs, and textures drawn below 1:1. Magnified: glyphs drawn
+    // at their size or larger.
     ShaderProgram shaders[kShaderKinds][2];
-    bool averaged;               // the pending triangles' texture is averaged
+    Sampling sampling;           // how the open run reads its texture
     GLuint vertexArray;
     GLuint vertexBuffer;
     GLuint whiteTexture;
@@ -488,7 +531,7 @@ void resetBatchRecord() {
     batch.texture = 0;
     batch.camera = kIdentity;
     batch.opaque = false;
-    batch.averaged = false;
+    batch.sampling = Sampling::Sampled;
     batch.clearPending = false;
     batch.clearColor = Color{0, 0, 0, 0};
     batch.passCoversTarget = false;
@@ -738,7 +781,8 @@ bool createGlObjects() {
     const char* const fragmentShaders[kShaderKinds][2] = {
         {kTexturedFragmentShader, kTexturedVeiledFragmentShader},
         {kSolidFragmentShader, nullptr},
-        {kAveragedFragmentShader, kAveragedFragmentShader}};
+        {kAveragedFragmentShader, kAveragedFragmentShader},
+        {kMagnifiedFragmentShader, kMagnifiedFragmentShader}};
     bool made = true;
     for (int kind = 0; kind < kShaderKinds; ++kind) {
         for (int veiled = 0; veiled < 2; ++veiled) {
@@ -886,7 +930,7 @@ bool coversTarget(Vector2 a, Vector2 b) {
 void closeRun() {
     if (batch.count == batch.runStart) return;
     batch.runs[batch.runCount++] = DrawRun{batch.runStart, batch.count - batch.runStart,
-                                           batch.texture, batch.averaged, batch.opaque,
+                                           batch.texture, batch.sampling, batch.opaque,
                                            batch.camera, batch.pendingArea, kNoVeil};
     batch.runStart = batch.count;
     batch.pendingArea = 0.0;
@@ -923,7 +967,15 @@ VeilTerms veilTerms(const DrawRun& run) {
 
 ShaderKind shaderKindOf(const DrawRun& run) {
     if (run.texture == batch.whiteTexture) return kSolidShader;
-    return run.averaged ? kAveragedShader : kTexturedShader;
+    switch (run.sampling) {
+        case Sampling::Averaged:
+            return kAveragedShader;
+        case Sampling::AveragedMagnified:
+            return kMagnifiedShader;
+        case Sampling::Sampled:
+            break;
+    }
+    return kTexturedShader;
 }
 
 // Folds a run's veil into its vertices where its shader looks for it there:
@@ -1030,22 +1082,31 @@ GLuint glTextureOf(unsigned int textureId) {
     return slot != nullptr && slot->texture != 0 ? slot->texture : batch.whiteTexture;
 }
 
-// The texture of the triangles that follow and how they are drawn: averaged
-// over each pixel's square, and opaque (blending off). A change flushes.
-void chooseTexture(GLuint textureId, bool averaged, bool opaque) {
-    if (textureId == batch.texture && averaged == batch.averaged && opaque == batch.opaque) return;
+// The texture of the triangles that follow and how they are drawn: how it is
+// read, and opaque (blending off). A change starts a run.
+void chooseTexture(GLuint textureId, Sampling sampling, bool opaque) {
+    if (textureId == batch.texture && sampling == batch.sampling && opaque == batch.opaque) return;
     closeRunBefore();
     batch.texture = textureId;
-    batch.averaged = averaged;
+    batch.sampling = sampling;
     batch.opaque = opaque;
+}
+
+// Averaged, in the cheaper form where no pixel spans more than a texel (the
+// camera keeps the axes, so a pixel's square stays one along them).
+Sampling averagedAt(float pixelsPerTexel) {
+    return pixelsPerTexel >= 1.0f && batchKeepsAxes() ? Sampling::AveragedMagnified
+                                                      : Sampling::Averaged;
 }
 
 }  // namespace
 
-void batchUseTexture(unsigned int textureId) { chooseTexture(glTextureOf(textureId), false, false); }
+void batchUseTexture(unsigned int textureId) {
+    chooseTexture(glTextureOf(textureId), Sampling::Sampled, false);
+}
 
-void batchUseAveragedTexture(unsigned int textureId) {
-    chooseTexture(glTextureOf(textureId), true, false);
+void batchUseAveragedTexture(unsigned int textureId, float pixelsPerTexel) {
+    chooseTexture(glTextureOf(textureId), averagedAt(pixelsPerTexel), false);
 }
 
 void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
@@ -1138,7 +1199,7 @@ void batchDeleteTexture(unsigned int textureId) {
         batchFlush();
         if (slot->texture == batch.texture) {
             batch.texture = batch.whiteTexture;
-            batch.averaged = false;
+            batch.sampling = Sampling::Sampled;
             batch.opaque = false;
         }
         if (slot->framebuffer != 0) glDeleteFramebuffers(1, &slot->framebuffer);
@@ -1406,7 +1467,7 @@ void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color
     if (!batch.ready || texture.id == 0) return;
     // Shown smaller than its texels, a texture is averaged, not sampled.
     if (batchUnitsPerPixel() > 1.0f) {
-        batchUseAveragedTexture(texture.id);
+        batchUseAveragedTexture(texture.id, 1.0f / batchUnitsPerPixel());
     } else {
         batchUseTexture(texture.id);
     }
@@ -1421,7 +1482,9 @@ void DrawTextureRecOpaque(Texture2D texture, Rectangle source, Vector2 position)
         batch.clearPending = false;
         batch.passCoversTarget = true;
     }
-    chooseTexture(glTextureOf(texture.id), batchUnitsPerPixel() > 1.0f, true);
+    const float unitsPerPixel = batchUnitsPerPixel();
+    chooseTexture(glTextureOf(texture.id),
+                  unitsPerPixel > 1.0f ? averagedAt(1.0f / unitsPerPixel) : Sampling::Sampled, true);
     drawTextureQuad(texture, source, position, kUntinted);
 }
 

@@ -146,7 +146,7 @@ void DrawTextEx(Font f, const char* text, Vector2 position, float fontSize, floa
     float top = position.y;
     float texelU = 1.0f / static_cast<float>(f.texture.width);
     float texelV = 1.0f / static_cast<float>(f.texture.height);
-    batchUseAveragedTexture(f.texture.id);
+    batchUseAveragedTexture(f.texture.id, scale / batchUnitsPerPixel());
     // Half a pixel, in drawing units and in texels at this scale.
     float reachTexels = 0.5f * batchUnitsPerPixel() / scale;
     if (reachTexels > kMaxReachTexels) reachTexels = kMaxReachTexels;
