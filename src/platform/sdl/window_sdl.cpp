@@ -31,8 +31,10 @@
 // draws and is read back as usual.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/batch.h"
 #include "platform/input_state.h"
@@ -46,7 +48,8 @@
 
 namespace {
 
-constexpr double kSpinSeconds = 0.001;  // the end of a frame wait is spun, not slept
+// The end of a frame wait is spun, not slept: more than a sleep overshoots.
+constexpr double kSpinSeconds = 0.0005;
 constexpr const char* kHeadlessDriver = "offscreen";
 constexpr PixelSize kMinWindowSize = {320, 180};  // screen units
 // A frame while the window is minimised or hidden: no picture, a sleep this
@@ -137,8 +140,10 @@ double secondsBetween(Uint64 from, Uint64 to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// Sleeps in whole milliseconds while more than the spin margin is left, then
-// spins, so the frame ends within microseconds of its target.
+// Sleeps while more than the spin margin is left, then spins, so the frame
+// ends within microseconds of its target. The sleep is to the microsecond:
+// SDL_Delay's whole milliseconds left up to two of them to spin, which was
+// most of what a still screen (a paused run, which draws nothing) cost.
 void waitForFrameEnd() {
     Uint64 now = SDL_GetPerformanceCounter();
     if (state.targetFps > 0) {
@@ -146,8 +151,8 @@ void waitForFrameEnd() {
         Uint64 deadline = state.frameStartTicks + frameTicks;
         while (now < deadline) {
             double left = secondsBetween(now, deadline);
-            if (left > kSpinSeconds + 0.001) {
-                SDL_Delay(static_cast<Uint32>((left - kSpinSeconds) * 1000.0));
+            if (left > kSpinSeconds) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(left - kSpinSeconds));
             }
             now = SDL_GetPerformanceCounter();
         }
