@@ -67,13 +67,7 @@ int readBackColourCount(const DrawSetup& setup) {
 // Opens the window and the render texture and draws one checked frame, which
 // also builds the font atlas. False, with the benchmark skipped, on failure.
 bool openDrawSetup(benchmark::State& state, DrawSetup& setup) {
-    useHeadlessVideo();
-    SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_MSAA_4X_HINT);
-    InitWindow(kWidth, kHeight, "VARNEK//ZOLT bench");
-    if (!IsWindowReady()) {
-        state.SkipWithError("no window could be opened");
-        return false;
-    }
+    if (!openBenchWindow(state, kWidth, kHeight)) return false;
     setup.world = std::make_unique<World>();
     buildBusyWorld(*setup.world);
     setup.input = busyInput();

@@ -63,13 +63,7 @@ void report(benchmark::State& state, const std::string& name, const Cost& cost) 
 }
 
 void BM_FrameOverdraw(benchmark::State& state) {
-    useHeadlessVideo();
-    SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_MSAA_4X_HINT);
-    InitWindow(kWidth, kHeight, "VARNEK//ZOLT bench");
-    if (!IsWindowReady()) {
-        state.SkipWithError("no window could be opened");
-        return;
-    }
+    if (!openBenchWindow(state, kWidth, kHeight)) return;
     loadBackdrop();
     auto world = std::make_unique<World>();
     buildBusyWorld(*world);

@@ -24,13 +24,7 @@ constexpr int kWarmUpFrames = 3;
 
 void BM_WindowFrameBusySmall(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
-    useHeadlessVideo();
-    SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_MSAA_4X_HINT);
-    InitWindow(kGameWidth, kGameHeight, "VARNEK//ZOLT bench");
-    if (!IsWindowReady()) {
-        state.SkipWithError("no window could be opened");
-        return;
-    }
+    if (!openBenchWindow(state, kGameWidth, kGameHeight)) return;
     testingResizeWindow(width, width * kGameHeight / kGameWidth);
     loadBackdrop();
     auto world = std::make_unique<World>();

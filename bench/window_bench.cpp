@@ -55,15 +55,10 @@ void drawWindowFrame(Picture picture, const World& world, const InputFrame& inpu
 
 void timeWindowFrames(benchmark::State& state, Picture picture, bool multisampled,
                       bool backdropTexture) {
-    useHeadlessVideo();
     testingUseMultisampling(multisampled);
-    SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_MSAA_4X_HINT);
-    InitWindow(kWidth, kHeight, "VARNEK//ZOLT bench");
+    const bool open = openBenchWindow(state, kWidth, kHeight);
     testingUseMultisampling(false);
-    if (!IsWindowReady()) {
-        state.SkipWithError("no window could be opened");
-        return;
-    }
+    if (!open) return;
     if (multisampled && testingMsaaSamples() < 4) {
         state.SkipWithError("the GL refused a multisampled scene");
         CloseWindow();

@@ -126,11 +126,28 @@ void main() {
 // stroke keeps the same weight, with soft edges where it falls between
 // pixels. Up to 4 x 4 texels: a pixel's square is at most 3 texels wide (the
 // game draws no text smaller than font size 10 below 0.3 of full size).
-const char* const kAveragedFragmentShader = R"(
+//
+// Both averaging shaders start with kAveraging: the texels are summed with
+// their colours premultiplied by alpha, so a glyph's transparent surround
+// lends it no colour, and the sum over the pixel's w.x by w.y square becomes
+// the pixel's colour, tinted and veiled.
+const char* const kAveraging = R"(
 in vec2 vTexCoord;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
+vec4 premultiplied(ivec2 texel) {
+    vec4 c = texelFetch(uTexture, texel, 0);
+    return vec4(c.rgb * c.a, c.a);
+}
+vec4 averaged(vec4 sum, vec2 w) {
+    sum /= w.x * w.y;
+    vec3 rgb = sum.a > 0.0 ? sum.rgb / sum.a : vec3(0.0);
+    return veiled(vec4(rgb, sum.a) * vColor);
+}
+)";
+
+const char* const kAveragedFragmentShader = R"(
 void main() {
     vec2 size = vec2(textureSize(uTexture, 0));
     vec2 t = vTexCoord * size;
@@ -148,14 +165,10 @@ void main() {
             float x = float(first.x + i);
             float wx = min(hi.x, x + 1.0) - max(lo.x, x);
             if (wx <= 0.0) break;
-            ivec2 texel = clamp(ivec2(first.x + i, first.y + j), ivec2(0), limit);
-            vec4 c = texelFetch(uTexture, texel, 0);
-            sum += wx * wy * vec4(c.rgb * c.a, c.a);
+            sum += wx * wy * premultiplied(clamp(ivec2(first.x + i, first.y + j), ivec2(0), limit));
         }
     }
-    sum /= w.x * w.y;
-    vec3 rgb = sum.a > 0.0 ? sum.rgb / sum.a : vec3(0.0);
-    fragColor = veiled(vec4(rgb, sum.a) * vColor);
+    fragColor = averaged(sum, w);
 }
 )";
 
@@ -163,14 +176,6 @@ void main() {
 // (text drawn at its size or larger): at most four texels, fetched at once
 // instead of looked for.
 const char* const kMagnifiedFragmentShader = R"(
-in vec2 vTexCoord;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-vec4 premultiplied(ivec2 texel) {
-    vec4 c = texelFetch(uTexture, texel, 0);
-    return vec4(c.rgb * c.a, c.a);
-}
 void main() {
     vec2 size = vec2(textureSize(uTexture, 0));
     vec2 t = vTexCoord * size;
@@ -184,9 +189,7 @@ void main() {
     ivec2 b = clamp(ivec2(cell) + 1, ivec2(0), limit);
     vec4 sum = near.x * near.y * premultiplied(a) + far.x * near.y * premultiplied(ivec2(b.x, a.y)) +
                near.x * far.y * premultiplied(ivec2(a.x, b.y)) + far.x * far.y * premultiplied(b);
-    sum /= w.x * w.y;
-    vec3 rgb = sum.a > 0.0 ? sum.rgb / sum.a : vec3(0.0);
-    fragColor = veiled(vec4(rgb, sum.a) * vColor);
+    fragColor = averaged(sum, w);
 }
 )";
 
@@ -223,8 +226,8 @@ bool sameAffine(const Affine& l, const Affine& r) {
 struct ShaderProgram {
     GLuint id;
     GLint transform;  // uniform locations
-    GLint veil;
-    GLint veilAlpha;
+    GLint veilKeep;
+    GLint veilAdd;
 };
 
 // A colour mixed into everything under it by an amount (0: none); the
@@ -373,9 +376,16 @@ GLuint compileShader(GLenum kind, const char* source) {
     return 0;
 }
 
-GLuint linkProgram(const char* fragmentShader, bool uniformVeil) {
-    const std::string source =
-        std::string(uniformVeil ? kVeilFunction : kNoVeilFunction) + fragmentShader;
+// A fragment shader's source: the veil function, then what its body shares
+// with others (head, may be empty), then the body.
+struct FragmentSource {
+    const char* head;
+    const char* body;
+};
+
+GLuint linkProgram(const FragmentSource& fragmentShader, bool uniformVeil) {
+    const std::string source = std::string(uniformVeil ? kVeilFunction : kNoVeilFunction) +
+                               fragmentShader.head + fragmentShader.body;
     GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = compileShader(GL_FRAGMENT_SHADER, source.c_str());
     GLuint program = 0;
@@ -400,12 +410,12 @@ GLuint linkProgram(const char* fragmentShader, bool uniformVeil) {
 }
 
 // A program with its uniforms found; id 0 when it cannot be made.
-ShaderProgram makeShaderProgram(const char* fragmentShader, bool uniformVeil) {
+ShaderProgram makeShaderProgram(const FragmentSource& fragmentShader, bool uniformVeil) {
     ShaderProgram shader = {linkProgram(fragmentShader, uniformVeil), -1, -1, -1};
     if (shader.id == 0) return shader;
     shader.transform = glGetUniformLocation(shader.id, "uTransform");
-    shader.veil = glGetUniformLocation(shader.id, "uVeilKeep");
-    shader.veilAlpha = glGetUniformLocation(shader.id, "uVeilAdd");
+    shader.veilKeep = glGetUniformLocation(shader.id, "uVeilKeep");
+    shader.veilAdd = glGetUniformLocation(shader.id, "uVeilAdd");
     glUseProgram(shader.id);
     const GLint texture = glGetUniformLocation(shader.id, "uTexture");
     if (texture >= 0) glUniform1i(texture, 0);
@@ -778,16 +788,19 @@ void remakeTextures() {
 bool createGlObjects() {
     const int sceneWidth = batch.sceneWidth;
     const int sceneHeight = batch.sceneHeight;
-    const char* const fragmentShaders[kShaderKinds][2] = {
-        {kTexturedFragmentShader, kTexturedVeiledFragmentShader},
-        {kSolidFragmentShader, nullptr},
-        {kAveragedFragmentShader, kAveragedFragmentShader},
-        {kMagnifiedFragmentShader, kMagnifiedFragmentShader}};
+    const FragmentSource textured = {"", kTexturedFragmentShader};
+    const FragmentSource averaged = {kAveraging, kAveragedFragmentShader};
+    const FragmentSource magnified = {kAveraging, kMagnifiedFragmentShader};
+    const FragmentSource fragmentShaders[kShaderKinds][2] = {
+        {textured, {"", kTexturedVeiledFragmentShader}},
+        {{"", kSolidFragmentShader}, {nullptr, nullptr}},
+        {averaged, averaged},
+        {magnified, magnified}};
     bool made = true;
     for (int kind = 0; kind < kShaderKinds; ++kind) {
         for (int veiled = 0; veiled < 2; ++veiled) {
-            const char* const source = fragmentShaders[kind][veiled];
-            if (source == nullptr) continue;
+            const FragmentSource& source = fragmentShaders[kind][veiled];
+            if (source.body == nullptr) continue;
             const bool uniformVeil = veiled == 1 && kVeilBy[kind] == VeilBy::Uniforms;
             batch.shaders[kind][veiled] = makeShaderProgram(source, uniformVeil);
             made = made && batch.shaders[kind][veiled].id != 0;
@@ -1012,8 +1025,8 @@ void drawRun(const DrawRun& run) {
     uploadTransform(shader.transform, run.camera);
     if (veiled && kVeilBy[kind] == VeilBy::Uniforms) {
         const VeilTerms terms = veilTerms(run);
-        glUniform4fv(shader.veil, 1, terms.keep);
-        glUniform4fv(shader.veilAlpha, 1, terms.add);
+        glUniform4fv(shader.veilKeep, 1, terms.keep);
+        glUniform4fv(shader.veilAdd, 1, terms.add);
     }
     if (!solid) {
         glActiveTexture(GL_TEXTURE0);
@@ -1356,9 +1369,7 @@ float batchTargetScale() {
 }
 
 float batchUnitsPerPixel() {
-    const Affine& m = batch.camera;
-    float zoom = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-    float scale = batchTargetScale() * zoom;
+    const float scale = pixelsPerUnit(batch.camera);
     return scale > 0.0f ? 1.0f / scale : 1.0f;
 }
 

@@ -198,7 +198,7 @@ Band fitBand(float inner, float outer, float half, Color color) {
 constexpr float kHoleWorthSkipping = 0.45f;  // hole radius over outer radius
 constexpr float kOctagonCornerStretch = 1.0823922f;  // 1 / cos(22.5 deg)
 
-void roundQuad(Vector2 centre, const Band& band, float half) {
+void fillRound(Vector2 centre, const Band& band, float half) {
     const float pixels = 0.5f / half;  // per drawing unit
     const float reach = band.outer + half;
     // 0.5 on each rim, growing inward by one a pixel. A ramp round a curve
@@ -524,7 +524,7 @@ void DrawRectangleRounded(Rectangle rec, float roundness, int segments, Color co
 void drawRound(Vector2 center, float inner, float outer, int segments, Color color) {
     const float half = fringeHalf();
     if (half > 0.0f) {
-        roundQuad(center, fitBand(inner, outer, half, color), half);
+        fillRound(center, fitBand(inner, outer, half, color), half);
         return;
     }
     const int n = std::max(segments, segmentsForArc(outer, 360.0));
