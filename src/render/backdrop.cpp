@@ -7,11 +7,24 @@
 // nearly once more for two hundred one-pixel lines, which a software GL fills
 // in blocks of pixels at the price of whole ones. Without the texture (a
 // window that never loaded it) the same shapes are drawn every frame.
+//
+// The texture reaches past the screen on every side by more than the shake
+// can move it, and what lies past the ground there is the frame's black. A
+// shaking camera so leaves no edge of the screen bare: the texture still
+// covers every pixel, opaque, and a software GL fills each of its tiles by
+// its fast path for opaque textures, where the tiles at a bare edge took
+// the full shader. The picture is what the clear showed there.
 #include "render/hud.h"
 
 namespace {
 constexpr int kScreenW = 1280;  // px
 constexpr int kScreenH = 720;   // px
+
+// Past the ground on each side: more than the shake's 10 px swing, so the
+// texture covers the screen however the camera stands. Whole pixels keep
+// the ground's lines on whole pixels.
+constexpr int kMargin = 16;  // px
+constexpr Color kBare = {0, 0, 0, 255};  // the frame's clear, where no ground is
 
 // Corner colours in DrawRectangleGradientEx's order.
 constexpr Color kGradientTopLeft = {6, 8, 17, 255};
@@ -46,7 +59,13 @@ void drawBackdropGround() {
 
 void paintBackdrop() {
     BeginTextureMode(backdropTexture);
+    ClearBackground(kBare);
+    Camera2D margin = {};
+    margin.offset = {float(kMargin), float(kMargin)};
+    margin.zoom = 1.0f;
+    BeginMode2D(margin);
     drawBackdropGround();
+    EndMode2D();
     EndTextureMode();
     backdropPaintedAt = GetGraphicsResetCount();
 }
@@ -54,7 +73,7 @@ void paintBackdrop() {
 
 void loadBackdrop() {
     if (backdropTexture.id != 0) return;
-    backdropTexture = LoadRenderTexture(kScreenW, kScreenH);
+    backdropTexture = LoadRenderTexture(kScreenW + 2 * kMargin, kScreenH + 2 * kMargin);
     if (backdropTexture.id == 0) return;
     // Texel for pixel, as the lines were drawn: a shaking camera moves them by
     // whole pixels and does not blur them, and nearest texels cost a software
@@ -76,10 +95,12 @@ void unloadBackdrop() {
 void drawBackdrop(const World& world) {
     if (backdropTexture.id != 0) {
         // Render textures hold their picture upside down: a negative height
-        // flips it. The ground is opaque, so it replaces whatever was there
-        // (and the frame's clear with it, unless a shake leaves an edge bare).
+        // flips it. The texture is opaque, so it replaces whatever was there,
+        // the frame's clear with it.
+        const float m = float(kMargin);
         DrawTextureRecOpaque(backdropTexture.texture,
-                             {0.0f, 0.0f, float(kScreenW), -float(kScreenH)}, {0.0f, 0.0f});
+                             {0.0f, 0.0f, float(kScreenW) + 2 * m, -(float(kScreenH) + 2 * m)},
+                             {-m, -m});
     } else {
         drawBackdropGround();
     }
