@@ -58,9 +58,9 @@ layout(location = 1) in vec2 aTexCoord;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aCover;
 uniform mat4 uTransform;
-out vec2 vTexCoord;
-out vec4 vColor;
-out vec4 vCover;
+SCREEN_SPACE out vec2 vTexCoord;
+SCREEN_SPACE out vec4 vColor;
+SCREEN_SPACE out vec4 vCover;
 void main() {
     vTexCoord = aTexCoord;
     vColor = aColor;
@@ -98,9 +98,9 @@ vec4 veiled(vec4 c) {
 
 // Glyphs and textures; veiled by the vertices.
 const char* const kTexturedVeiledFragmentShader = R"(
-in vec2 vTexCoord;
-in vec4 vColor;
-in vec4 vCover;
+SCREEN_SPACE in vec2 vTexCoord;
+SCREEN_SPACE in vec4 vColor;
+SCREEN_SPACE in vec4 vCover;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -110,8 +110,8 @@ void main() {
 
 // Glyphs and textures.
 const char* const kTexturedFragmentShader = R"(
-in vec2 vTexCoord;
-in vec4 vColor;
+SCREEN_SPACE in vec2 vTexCoord;
+SCREEN_SPACE in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -132,8 +132,8 @@ void main() {
 // lends it no colour, and the sum over the pixel's w.x by w.y square becomes
 // the pixel's colour, tinted and veiled.
 const char* const kAveraging = R"(
-in vec2 vTexCoord;
-in vec4 vColor;
+SCREEN_SPACE in vec2 vTexCoord;
+SCREEN_SPACE in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 vec4 premultiplied(ivec2 texel) {
@@ -200,9 +200,9 @@ void main() {
 // software GL spends a quarter of a busy frame sampling a white texture for
 // them otherwise.
 const char* const kSolidFragmentShader = R"(
-in vec2 vTexCoord;
-in vec4 vColor;
-in vec4 vCover;
+SCREEN_SPACE in vec2 vTexCoord;
+SCREEN_SPACE in vec4 vColor;
+SCREEN_SPACE in vec4 vCover;
 out vec4 fragColor;
 void main() {
     float d = length(vCover.zw);

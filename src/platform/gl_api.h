@@ -4,14 +4,24 @@
 // GLES 3 names. The shader sources are written once, in GLSL that both
 // "#version 330 core" and "#version 300 es" accept; only the first lines,
 // this prelude, differ.
+//
+// SCREEN_SPACE marks what the vertex shader hands the fragment shader. Every
+// picture is flat (w is 1 at every vertex), so values interpolated straight
+// across the screen are the same as perspective-correct ones, and a software
+// GL then skips a divide and a multiply per value at every pixel: an eighth
+// of a busy frame on llvmpipe. GLSL ES 3.00 has no noperspective, and there
+// the GPU's interpolation gives the same picture.
 #pragma once
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 inline constexpr const char* kGlslPrelude =
     "#version 300 es\n"
-    "precision highp float;\n";
+    "precision highp float;\n"
+    "#define SCREEN_SPACE\n";
 #else
 #include <epoxy/gl.h>
-inline constexpr const char* kGlslPrelude = "#version 330 core\n";
+inline constexpr const char* kGlslPrelude =
+    "#version 330 core\n"
+    "#define SCREEN_SPACE noperspective\n";
 #endif
