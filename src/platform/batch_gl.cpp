@@ -52,6 +52,14 @@ constexpr int kMaxSceneScale = 3;
 
 // Bodies only: compileShader puts kGlslPrelude in front, and fragment
 // shaders also kVeilFunction.
+//
+// PER_QUAD is what linkProgram defines for the colour and the last four
+// numbers. A texture or glyph quad carries one tint (and one veil) at all
+// four corners, so the textured shaders take them flat, as they are at the
+// triangle's last vertex, and a software GL spends nothing on them per
+// pixel: a twentieth of a busy frame, whose backdrop is one such quad over
+// the screen. Shapes interpolate theirs: their edges' ramps, and the
+// corner colours of a gradient.
 const char* const kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexCoord;
@@ -59,8 +67,8 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aCover;
 uniform mat4 uTransform;
 SCREEN_SPACE out vec2 vTexCoord;
-SCREEN_SPACE out vec4 vColor;
-SCREEN_SPACE out vec4 vCover;
+PER_QUAD out vec4 vColor;
+PER_QUAD out vec4 vCover;
 void main() {
     vTexCoord = aTexCoord;
     vColor = aColor;
@@ -99,8 +107,8 @@ vec4 veiled(vec4 c) {
 // Glyphs and textures; veiled by the vertices.
 const char* const kTexturedVeiledFragmentShader = R"(
 SCREEN_SPACE in vec2 vTexCoord;
-SCREEN_SPACE in vec4 vColor;
-SCREEN_SPACE in vec4 vCover;
+flat in vec4 vColor;
+flat in vec4 vCover;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -111,7 +119,7 @@ void main() {
 // Glyphs and textures.
 const char* const kTexturedFragmentShader = R"(
 SCREEN_SPACE in vec2 vTexCoord;
-SCREEN_SPACE in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
@@ -133,7 +141,7 @@ void main() {
 // the pixel's colour, tinted and veiled.
 const char* const kAveraging = R"(
 SCREEN_SPACE in vec2 vTexCoord;
-SCREEN_SPACE in vec4 vColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 vec4 premultiplied(ivec2 texel) {
@@ -377,16 +385,22 @@ GLuint compileShader(GLenum kind, const char* source) {
 }
 
 // A fragment shader's source: the veil function, then what its body shares
-// with others (head, may be empty), then the body.
+// with others (head, may be empty), then the body. perQuad: it takes the
+// colour and the last four numbers flat (see kVertexShader).
 struct FragmentSource {
     const char* head;
     const char* body;
+    bool perQuad;
 };
 
 GLuint linkProgram(const FragmentSource& fragmentShader, bool uniformVeil) {
     const std::string source = std::string(uniformVeil ? kVeilFunction : kNoVeilFunction) +
                                fragmentShader.head + fragmentShader.body;
-    GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
+    const std::string vertexSource =
+        std::string(fragmentShader.perQuad ? "#define PER_QUAD flat\n"
+                                           : "#define PER_QUAD SCREEN_SPACE\n") +
+        kVertexShader;
+    GLuint vs = compileShader(GL_VERTEX_SHADER, vertexSource.c_str());
     GLuint fs = compileShader(GL_FRAGMENT_SHADER, source.c_str());
     GLuint program = 0;
     if (vs != 0 && fs != 0) {
@@ -788,12 +802,12 @@ void remakeTextures() {
 bool createGlObjects() {
     const int sceneWidth = batch.sceneWidth;
     const int sceneHeight = batch.sceneHeight;
-    const FragmentSource textured = {"", kTexturedFragmentShader};
-    const FragmentSource averaged = {kAveraging, kAveragedFragmentShader};
-    const FragmentSource magnified = {kAveraging, kMagnifiedFragmentShader};
+    const FragmentSource textured = {"", kTexturedFragmentShader, true};
+    const FragmentSource averaged = {kAveraging, kAveragedFragmentShader, true};
+    const FragmentSource magnified = {kAveraging, kMagnifiedFragmentShader, true};
     const FragmentSource fragmentShaders[kShaderKinds][2] = {
-        {textured, {"", kTexturedVeiledFragmentShader}},
-        {{"", kSolidFragmentShader}, {nullptr, nullptr}},
+        {textured, {"", kTexturedVeiledFragmentShader, true}},
+        {{"", kSolidFragmentShader, false}, {nullptr, nullptr, false}},
         {averaged, averaged},
         {magnified, magnified}};
     bool made = true;
