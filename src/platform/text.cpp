@@ -12,6 +12,9 @@
 // text drawn at any scale looks like the full-size text box-filtered to it.
 // Each glyph's quad reaches half a pixel beyond its ink, into the blank
 // texels round it, so the pixels its edges only partly cover are drawn too.
+// Its quad spans only the glyph's inked rows, and a glyph without ink (the
+// space) has none: capitals and digits stand on 7 of the cell's 10 rows, and
+// every pixel of a glyph's quad costs a software GL the same, inked or not.
 #include "platform/batch.h"
 #include "platform/font_atlas.h"
 #include "platform/font_data.h"
@@ -37,6 +40,9 @@ struct DefaultFont {
     unsigned int atlas;  // GL texture; 0 until the window exists
     Rectangle recs[kFontGlyphCount];
     GlyphInfo glyphs[kFontGlyphCount];
+    // Each glyph's inked rows, [inkTop, inkBottom); equal when it has none.
+    unsigned char inkTop[kFontGlyphCount];
+    unsigned char inkBottom[kFontGlyphCount];
     unsigned char pixels[kAtlasHeight][kAtlasWidth][4];
 };
 
@@ -56,9 +62,14 @@ void layOutDefaultFont() {
         font.recs[i] = Rectangle{static_cast<float>(cellX), static_cast<float>(cellY),
                                  static_cast<float>(width), static_cast<float>(kFontBaseSize)};
         font.glyphs[i] = GlyphInfo{code, 0, 0, width + 1, Image{}};
+        font.inkTop[i] = font.inkBottom[i] = 0;
         for (int y = 0; y < kFontBaseSize; ++y) {
             for (int x = 0; x < width; ++x) {
                 bool ink = (glyph.rows[y] >> x) & 1;
+                if (ink) {
+                    if (font.inkTop[i] == font.inkBottom[i]) font.inkTop[i] = static_cast<unsigned char>(y);
+                    font.inkBottom[i] = static_cast<unsigned char>(y + 1);
+                }
                 unsigned char* texel = font.pixels[cellY + y][cellX + x];
                 texel[0] = 255;
                 texel[1] = 255;
@@ -151,16 +162,20 @@ void DrawTextEx(Font f, const char* text, Vector2 position, float fontSize, floa
     float reachTexels = 0.5f * batchUnitsPerPixel() / scale;
     if (reachTexels > kMaxReachTexels) reachTexels = kMaxReachTexels;
     float reach = reachTexels * scale;
+    const bool builtIn = f.recs == font.recs;  // whose inked rows are known
     layOutLine(f, text, fontSize, spacing, [&](int index, float left, float right) {
         const Rectangle& r = f.recs[index];
+        float rowTop = builtIn ? font.inkTop[index] : 0.0f;
+        float rowBottom = builtIn ? font.inkBottom[index] : r.height;
+        if (rowBottom <= rowTop) return;
         float u0 = (r.x - reachTexels) * texelU;
         float u1 = (r.x + r.width + reachTexels) * texelU;
-        float v0 = (r.y - reachTexels) * texelV;
-        float v1 = (r.y + r.height + reachTexels) * texelV;
+        float v0 = (r.y + rowTop - reachTexels) * texelV;
+        float v1 = (r.y + rowBottom + reachTexels) * texelV;
         float x0 = position.x + left - reach;
         float x1 = position.x + right + reach;
-        float y0 = top - reach;
-        float y1 = top + scale * r.height + reach;
+        float y0 = top + scale * rowTop - reach;
+        float y1 = top + scale * rowBottom + reach;
         BatchVertex tl = {x0, y0, u0, v0, tint};
         BatchVertex tr = {x1, y0, u1, v0, tint};
         BatchVertex br = {x1, y1, u1, v1, tint};

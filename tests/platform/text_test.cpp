@@ -1,8 +1,10 @@
 // The built-in font: the measured width is exactly the drawn extent.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/font_data.h"
+#include "platform/testing.h"
 #include "render_fixture.h"
 
 namespace {
@@ -148,6 +150,66 @@ TEST_F(TextTest, GlyphsAreSeparatedByOneScaledBlankColumnPlusSpacing) {
         EXPECT_TRUE(columnInked(gapStart - 1)) << c.fontSize << "/" << c.spacing;
         for (int x = gapStart; x < gapEnd; ++x) EXPECT_FALSE(columnInked(x)) << x;
         EXPECT_TRUE(columnInked(gapEnd)) << c.fontSize << "/" << c.spacing;
+    }
+}
+
+// At twice the font's size every texel of a glyph is a 2 x 2 block of pixels,
+// so the picture of each glyph is its table: ink on every row it has ink,
+// the top row and the descenders included, and nothing round it.
+TEST_F(TextTest, EveryGlyphDrawsExactlyItsInkAtTwiceItsSize) {
+    constexpr int kScale = 2;
+    constexpr int kLeft = 4, kTop = 4;  // px, whole
+    for (int code = kFontFirstChar; code <= kFontLastChar; ++code) {
+        const FontGlyph& g = fontGlyph(code);
+        const char text[2] = {static_cast<char>(code), '\0'};
+        Picture p = renderUpright(32, 32, kBlack, [&] {
+            DrawTextEx(GetFontDefault(), text, Vector2{kLeft, kTop}, kScale * kFontBaseSize, 0, kWhite);
+        });
+        int wrong = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const int column = (x - kLeft) / kScale, row = (y - kTop) / kScale;
+                const bool inCell = x >= kLeft && y >= kTop && column < g.width && row < kFontBaseSize;
+                const bool ink = inCell && ((g.rows[row] >> column) & 1);
+                if (p.lit(x, y) != ink) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "glyph '" << text << "'";
+    }
+}
+
+// A glyph's quad spans its inked rows and half a pixel round them, so a line
+// of capitals costs 7 of the cell's 10 rows, and a space costs nothing.
+TEST_F(TextTest, GlyphQuadsCoverOnlyTheRowsWithInk) {
+    auto inkedRows = [](const FontGlyph& g) {
+        int top = kFontBaseSize, bottom = 0;
+        for (int y = 0; y < kFontBaseSize; ++y) {
+            if (g.rows[y] != 0) {
+                top = std::min(top, y);
+                bottom = y + 1;
+            }
+        }
+        return bottom > top ? bottom - top : 0;
+    };
+    const FontGlyph& i = fontGlyph('I');
+    struct Case {
+        const char* text;
+        double pixels;  // at font size 10: each quad half a pixel wider all round
+    };
+    const Case cases[] = {
+        {" ", 0.0},
+        {"   ", 0.0},
+        {"I", (i.width + 1.0) * (inkedRows(i) + 1.0)},
+        {"I I", 2.0 * (i.width + 1.0) * (inkedRows(i) + 1.0)},
+    };
+    ASSERT_LT(inkedRows(i), kFontBaseSize);
+    for (const Case& c : cases) {
+        double before = 0.0;
+        renderUpright(64, 32, kBlack, [&] {
+            before = testingPixelsFilled();
+            DrawTextEx(GetFontDefault(), c.text, Vector2{4, 4}, kFontBaseSize, 0, kWhite);
+        });
+        EXPECT_NEAR(testingPixelsFilled() - before, c.pixels, 0.5) << "'" << c.text << "'";
     }
 }
 
