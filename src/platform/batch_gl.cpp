@@ -1013,10 +1013,12 @@ void veilVertices(const DrawRun& run) {
     if (run.veil.amount <= 0.0f || by == VeilBy::Uniforms) return;
     const VeilTerms terms = veilTerms(run);
     const bool addToColour = by == VeilBy::Colours;
+    // Never below 0, so adding a half and cutting rounds to the nearest, with
+    // no library call for each channel of each vertex of a veiled frame.
     auto veiled = [&](unsigned char channel, int i) {
         float v = static_cast<float>(channel) * terms.keep[i];
         if (addToColour) v += 255.0f * terms.add[i];
-        return static_cast<unsigned char>(std::lround(std::fmin(v, 255.0f)));
+        return static_cast<unsigned char>(std::fmin(v, 255.0f) + 0.5f);
     };
     for (int i = run.first; i < run.first + run.count; ++i) {
         BatchVertex& v = batch.vertices[i];
