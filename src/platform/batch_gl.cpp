@@ -1162,6 +1162,64 @@ void batchUseAveragedTexture(unsigned int textureId, float pixelsPerTexel) {
     chooseTexture(glTextureOf(textureId), averagedAt(pixelsPerTexel), false);
 }
 
+namespace {
+
+// The area of triangle abc that lies on the target, in the open run's drawing
+// units (before its camera), as the pixel count takes it: the GL fills no
+// pixel off the target. Whole, unless the camera carries a corner off it.
+double areaOnTarget(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
+    const double whole = 0.5 * std::fabs(static_cast<double>((b.x - a.x) * (c.y - a.y) -
+                                                             (c.x - a.x) * (b.y - a.y)));
+    const Affine& m = batch.camera;
+    const double w = batch.targetWidth, h = batch.targetHeight;
+    if (w <= 0.0 || h <= 0.0) return whole;
+    struct Point {
+        double x, y;
+    };
+    auto onTarget = [&](const BatchVertex& v) {
+        return Point{double(m.a) * v.x + double(m.b) * v.y + m.tx,
+                     double(m.c) * v.x + double(m.d) * v.y + m.ty};
+    };
+    Point poly[9] = {onTarget(a), onTarget(b), onTarget(c)};
+    int n = 3;
+    bool inside = true;
+    for (int i = 0; i < n; ++i) {
+        inside = inside && poly[i].x >= 0.0 && poly[i].x <= w && poly[i].y >= 0.0 && poly[i].y <= h;
+    }
+    if (inside) return whole;
+    // Cut by each of the target's four sides in turn (a triangle cut four
+    // times has at most seven corners).
+    auto cut = [&](auto keep, auto cross) {
+        Point out[9];
+        int count = 0;
+        for (int i = 0; i < n; ++i) {
+            const Point p = poly[i], q = poly[(i + 1) % n];
+            if (keep(p)) out[count++] = p;
+            if (keep(p) != keep(q)) out[count++] = cross(p, q);
+        }
+        n = count;
+        for (int i = 0; i < n; ++i) poly[i] = out[i];
+    };
+    auto atX = [](double x) {
+        return [x](Point p, Point q) { return Point{x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)}; };
+    };
+    auto atY = [](double y) {
+        return [y](Point p, Point q) { return Point{p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y}; };
+    };
+    cut([](Point p) { return p.x >= 0.0; }, atX(0.0));
+    cut([w](Point p) { return p.x <= w; }, atX(w));
+    cut([](Point p) { return p.y >= 0.0; }, atY(0.0));
+    cut([h](Point p) { return p.y <= h; }, atY(h));
+    double twice = 0.0;
+    for (int i = 0; i < n; ++i) {
+        twice += poly[i].x * poly[(i + 1) % n].y - poly[(i + 1) % n].x * poly[i].y;
+    }
+    const double det = std::fabs(double(m.a) * m.d - double(m.b) * m.c);
+    return det > 0.0 ? 0.5 * std::fabs(twice) / det : 0.0;
+}
+
+}  // namespace
+
 void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
     if (!batch.ready) return;
     // Wholly transparent (a flash or spark faded out): nothing to fill.
@@ -1173,8 +1231,7 @@ void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex
     v[2] = c;
     batch.count += 3;
     batch.taken += 3;
-    batch.pendingArea += 0.5 * std::fabs(static_cast<double>((b.x - a.x) * (c.y - a.y) -
-                                                             (c.x - a.x) * (b.y - a.y)));
+    batch.pendingArea += areaOnTarget(a, b, c);
 }
 
 long batchVerticesTaken() { return batch.taken; }

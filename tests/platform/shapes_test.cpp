@@ -490,6 +490,24 @@ TEST_F(ShapesTest, PixelsFilledCountsEachPixelOnceForEveryShapeOverIt) {
              EndMode2D();
          },
          2400.0},
+        // Only what lies on the target: the GL fills no pixel off it.
+        {"a rectangle hanging off the left edge", [] { DrawRectangle(-10, 10, 30, 20, kWhite); },
+         400.0},
+        {"a rectangle over the whole target and beyond",
+         [] { DrawRectangle(-50, -50, kCanvas + 100, kCanvas + 100, kWhite); },
+         double(kCanvas) * kCanvas},
+        {"a rectangle off the bottom right corner",
+         [] { DrawRectangle(kCanvas - 10, kCanvas - 10, 20, 20, kWhite); }, 100.0},
+        {"a rectangle the camera moves half off the top",
+         [] {
+             Camera2D camera = {};
+             camera.offset = {0.0f, -20.0f};
+             camera.zoom = 2.0f;
+             BeginMode2D(camera);
+             DrawRectangle(10, 0, 30, 20, kWhite);
+             EndMode2D();
+         },
+         1200.0},
     };
     for (const FillCase& c : cases) {
         double before = 0.0;
