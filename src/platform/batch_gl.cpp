@@ -1170,52 +1170,48 @@ namespace {
 double areaOnTarget(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
     const double whole = 0.5 * std::fabs(static_cast<double>((b.x - a.x) * (c.y - a.y) -
                                                              (c.x - a.x) * (b.y - a.y)));
-    const Affine& m = batch.camera;
-    const double w = batch.targetWidth, h = batch.targetHeight;
-    if (w <= 0.0 || h <= 0.0) return whole;
-    struct Point {
-        double x, y;
-    };
-    auto onTarget = [&](const BatchVertex& v) {
-        return Point{double(m.a) * v.x + double(m.b) * v.y + m.tx,
-                     double(m.c) * v.x + double(m.d) * v.y + m.ty};
-    };
-    Point poly[9] = {onTarget(a), onTarget(b), onTarget(c)};
+    const float w = static_cast<float>(batch.viewportWidth);
+    const float h = static_cast<float>(batch.viewportHeight);
+    const float scale = pixelsPerUnit(batch.camera);  // pixels per drawing unit
+    if (w <= 0.0f || h <= 0.0f || scale <= 0.0f) return whole;
+    Vector2 poly[9] = {batchTargetPixel({a.x, a.y}), batchTargetPixel({b.x, b.y}),
+                       batchTargetPixel({c.x, c.y})};
     int n = 3;
     bool inside = true;
     for (int i = 0; i < n; ++i) {
-        inside = inside && poly[i].x >= 0.0 && poly[i].x <= w && poly[i].y >= 0.0 && poly[i].y <= h;
+        inside = inside && poly[i].x >= 0.0f && poly[i].x <= w && poly[i].y >= 0.0f && poly[i].y <= h;
     }
     if (inside) return whole;
     // Cut by each of the target's four sides in turn (a triangle cut four
-    // times has at most seven corners).
-    auto cut = [&](auto keep, auto cross) {
-        Point out[9];
+    // times has at most seven corners): keep where sign * (coordinate - bound)
+    // is not above 0.
+    struct Side {
+        bool alongY;
+        float bound, sign;
+    };
+    const Side sides[] = {{false, 0.0f, -1.0f}, {false, w, 1.0f}, {true, 0.0f, -1.0f}, {true, h, 1.0f}};
+    for (const Side& side : sides) {
+        auto at = [&](Vector2 p) { return side.alongY ? p.y : p.x; };
+        auto keep = [&](Vector2 p) { return side.sign * (at(p) - side.bound) <= 0.0f; };
+        Vector2 out[9];
         int count = 0;
         for (int i = 0; i < n; ++i) {
-            const Point p = poly[i], q = poly[(i + 1) % n];
+            const Vector2 p = poly[i], q = poly[(i + 1) % n];
             if (keep(p)) out[count++] = p;
-            if (keep(p) != keep(q)) out[count++] = cross(p, q);
+            if (keep(p) != keep(q)) {
+                const float f = (side.bound - at(p)) / (at(q) - at(p));
+                out[count++] = Vector2{p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f};
+            }
         }
         n = count;
         for (int i = 0; i < n; ++i) poly[i] = out[i];
-    };
-    auto atX = [](double x) {
-        return [x](Point p, Point q) { return Point{x, p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x)}; };
-    };
-    auto atY = [](double y) {
-        return [y](Point p, Point q) { return Point{p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y), y}; };
-    };
-    cut([](Point p) { return p.x >= 0.0; }, atX(0.0));
-    cut([w](Point p) { return p.x <= w; }, atX(w));
-    cut([](Point p) { return p.y >= 0.0; }, atY(0.0));
-    cut([h](Point p) { return p.y <= h; }, atY(h));
-    double twice = 0.0;
-    for (int i = 0; i < n; ++i) {
-        twice += poly[i].x * poly[(i + 1) % n].y - poly[(i + 1) % n].x * poly[i].y;
     }
-    const double det = std::fabs(double(m.a) * m.d - double(m.b) * m.c);
-    return det > 0.0 ? 0.5 * std::fabs(twice) / det : 0.0;
+    double twice = 0.0;  // pixels
+    for (int i = 0; i < n; ++i) {
+        const Vector2 p = poly[i], q = poly[(i + 1) % n];
+        twice += double(p.x) * q.y - double(q.x) * p.y;
+    }
+    return 0.5 * std::fabs(twice) / (double(scale) * scale);
 }
 
 }  // namespace
