@@ -109,6 +109,11 @@ void batchUseAveragedTexture(unsigned int textureId, float pixelsPerTexel);
 // Appends one triangle; texture coordinates only matter for glyphs. One whose
 // three corners have alpha 0 changes no pixel and is dropped.
 void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
+// The quad abcd (corners in order round it) as triangles abc and acd, placed
+// so that a software GL can fill it as one rectangle when it stands upright
+// on the target (see batch_gl.cpp).
+void batchQuad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
+               const BatchVertex& d);
 // Untextured triangle and quad (corners in order round the quad).
 void batchSolidTriangle(Vector2 a, Vector2 b, Vector2 c, Color color);
 void batchSolidQuad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color color);

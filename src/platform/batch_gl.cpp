@@ -43,6 +43,17 @@ namespace {
 // Vertices held before a forced flush: a whole busy frame, so that a veil
 // over it finds it all still in the pass.
 constexpr int kVertexCapacity = 6 * 8192;
+// A software GL (llvmpipe) fills two triangles that make a rectangle upright
+// on the target, with nothing but linear numbers across it, as one
+// rectangle: no pixel along the diagonal is shaded twice, and only the
+// border's blocks of pixels are tested. It pairs a draw's triangles from its
+// first, two by two, and only in a draw of whole pairs that its vertex stage
+// hands on in one piece, at most 4096 vertices. So every quad starts on a
+// whole pair from its run's start (batchQuad), runs end on a whole pair, and
+// a run is drawn in pieces of whole pairs under that size. A disc, a slab,
+// a bar costs a third fewer instructions that way.
+constexpr int kVerticesPerPair = 6;
+constexpr int kVerticesPerDraw = 682 * kVerticesPerPair;
 constexpr int kMsaaSamples = 4;
 // The scene's buffer grows with the window up to three times the drawing size
 // (3840 x 2160 for the game's 1280 x 720): a 4K screen is drawn 1:1, an 8K one
@@ -977,8 +988,20 @@ bool coversTarget(Vector2 a, Vector2 b) {
 
 // Ends the open run: the triangles since runStart draw alike.
 // Who calls: batchFlush, which keeps a slot free for it, and closeRunBefore.
+// A triangle of no area, which the GL drops at once: it moves the next quad
+// to a whole pair of triangles from the run's start (batchQuad).
+void padWithEmptyTriangle() {
+    if (batch.count == batch.runStart || batch.count + 3 > kVertexCapacity) return;
+    const BatchVertex last = batch.vertices[batch.count - 1];
+    for (int i = 0; i < 3; ++i) batch.vertices[batch.count + i] = last;
+    batch.count += 3;
+}
+
 void closeRun() {
     if (batch.count == batch.runStart) return;
+    // Whole pairs only, so that the last draw of the run keeps its rectangles
+    // (drawRun).
+    if ((batch.count - batch.runStart) % kVerticesPerPair != 0) padWithEmptyTriangle();
     batch.runs[batch.runCount++] = DrawRun{batch.runStart, batch.count - batch.runStart,
                                            batch.texture, batch.sampling, batch.opaque,
                                            batch.camera, batch.pendingArea, kNoVeil};
@@ -1073,7 +1096,10 @@ void drawRun(const DrawRun& run) {
         glBindTexture(GL_TEXTURE_2D, run.texture);
     }
     if (run.opaque) glDisable(GL_BLEND);
-    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    for (int first = run.first, end = run.first + run.count; first < end;
+         first += kVerticesPerDraw) {
+        glDrawArrays(GL_TRIANGLES, first, std::min(kVerticesPerDraw, end - first));
+    }
     if (run.opaque) glEnable(GL_BLEND);
     const float scale = pixelsPerUnit(run.camera);
     batch.pixelsFilled += run.area * scale * scale;
@@ -1230,6 +1256,15 @@ void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex
     batch.pendingArea += areaOnTarget(a, b, c);
 }
 
+void batchQuad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
+               const BatchVertex& d) {
+    if (!batch.ready) return;
+    if (batch.count + 3 * kVerticesPerPair / 2 > kVertexCapacity) batchFlush();
+    if ((batch.count - batch.runStart) % kVerticesPerPair != 0) padWithEmptyTriangle();
+    batchTriangle(a, b, c);
+    batchTriangle(a, c, d);
+}
+
 long batchVerticesTaken() { return batch.taken; }
 double batchPixelsFilled() { return batch.pixelsFilled; }
 long batchDrawCalls() { return batch.drawCalls; }
@@ -1241,8 +1276,9 @@ void batchSolidTriangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
 }
 
 void batchSolidQuad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, Color color) {
-    batchSolidTriangle(a, b, c, color);
-    batchSolidTriangle(a, c, d, color);
+    batchUseTexture(0);
+    batchQuad(batchSolidVertex(a.x, a.y, color), batchSolidVertex(b.x, b.y, color),
+              batchSolidVertex(c.x, c.y, color), batchSolidVertex(d.x, d.y, color));
 }
 
 void batchSetCamera(Vector2 offset, Vector2 target, float rotationDeg, float zoom) {

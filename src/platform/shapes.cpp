@@ -102,8 +102,8 @@ void rampedTriangle(Vector2 a, Vector2 b, Vector2 c, const EdgeRamp& e1, const E
 // Corners in order round the quad.
 void rampedQuad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, const EdgeRamp& e1, const EdgeRamp& e2,
                 Color color) {
-    rampedTriangle(a, b, c, e1, e2, color);
-    rampedTriangle(a, c, d, e1, e2, color);
+    auto corner = [&](Vector2 p) { return BatchVertex{p.x, p.y, rampAt(e1, p), rampAt(e2, p), color}; };
+    batchQuad(corner(a), corner(b), corner(c), corner(d));
 }
 
 float signedArea(const Vector2* p, int n) {
@@ -228,8 +228,7 @@ void fillRound(Vector2 centre, const Band& band, float half) {
         const BatchVertex b = corner(reach, -reach);
         const BatchVertex c = corner(reach, reach);
         const BatchVertex d = corner(-reach, reach);
-        batchTriangle(a, b, c);
-        batchTriangle(a, c, d);
+        batchQuad(a, b, c, d);
         return;
     }
     constexpr float kStep = 0.78539816f;  // an eighth of a turn
@@ -408,8 +407,7 @@ void drawSegmentQuad(Vector2 from, Vector2 to, float width, float cap, Ends ends
     const BatchVertex c1 = corner(at(b0, o));
     const BatchVertex c2 = corner(at(b0, -o));
     const BatchVertex c3 = corner(at(a0, -o));
-    batchTriangle(c0, c1, c2);
-    batchTriangle(c0, c2, c3);
+    batchQuad(c0, c1, c2, c3);
 }
 
 void fillRect(float x, float y, float w, float h, Color color) {

@@ -159,6 +159,33 @@ TEST_F(ShapesTest, RectanglesAndLinesCoverExactlyTheirPixels) {
     }
 }
 
+// A frame of many shapes is one run, drawn in several pieces, with quads
+// moved to whole pairs of triangles past the odd ones of a fan: every quad is
+// there, whole, and nothing lies between them.
+TEST_F(ShapesTest, ARunOfThousandsOfQuadsAndFansDrawsEveryOne) {
+    constexpr int kPitch = 3, kColumns = 42, kRows = 34;  // 2 x 2 squares, 1 px apart
+    constexpr int kFanRow = 118;                           // the triangles' strip, below the grid
+    Picture p = renderUpright(kCanvas, kCanvas, kBlack, [] {
+        for (int i = 0; i < kColumns * kRows; ++i) {
+            DrawRectangle(kPitch * (i % kColumns), kPitch * (i / kColumns), 2, 2, kWhite);
+            if (i % 5 == 0) {  // three triangles: the next square starts on an odd one
+                DrawPoly(Vector2{4.0f + (i / 5) % 120, float(kFanRow)}, 3, 4.0f, 0.0f, kWhite);
+            }
+        }
+    });
+    int lit = 0, wrong = 0;
+    for (int y = 0; y < kPitch * kRows; ++y) {
+        for (int x = 0; x < kCanvas; ++x) {
+            const bool inSquare = x < kPitch * kColumns && x % kPitch != 2 && y % kPitch != 2;
+            if (p.lit(x, y)) ++lit;
+            if (p.lit(x, y) != inSquare) ++wrong;
+        }
+    }
+    EXPECT_EQ(lit, kColumns * kRows * 4);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(p.lit(5, kFanRow));
+}
+
 TEST_F(ShapesTest, RectangleBorderLeavesTheInsideUntouched) {
     Picture p = renderUpright(kCanvas, kCanvas, kBlack,
                               [] { DrawRectangleLinesEx(Rectangle{10, 10, 30, 20}, 3.0f, kWhite); });
