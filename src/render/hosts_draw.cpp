@@ -17,7 +17,7 @@ constexpr float kBarrelLength = 31.0f;    // px
 constexpr float kBarrelThick = 9.0f;      // px
 constexpr float kHaloGrow = 9.0f;         // px beyond the hull
 constexpr float kRimWidth = 4.0f;         // px
-constexpr int kRimSegments = 32;
+constexpr float kEmptyRimAlpha = 0.38f;  // the weapon's colour over the empty hull
 constexpr float kCoreRadius = 7.0f;       // px
 constexpr float kCrossBarThick = 2.0f;    // px
 constexpr float kMarkerGap = 7.0f, kMarkerWidth = 2.0f;    // px
@@ -40,6 +40,14 @@ constexpr float kPipStartX = -14.0f, kPipStride = 14.0f, kPipY = -3.0f, kPipRadi
 constexpr float kHostPulseAmp = 1.5f, kHostPulseRate = 4.0f;     // px, rad/s
 constexpr float kPlayerPulseAmp = 1.5f, kPlayerPulseRate = 7.0f; // px, rad/s
 constexpr int kBlinkRate = 16;  // visibility flips per second of hurtTimer
+
+// `top` at `alpha` over the opaque `under`: an opaque colour.
+Color over(Color under, Color top, float alpha) {
+    auto mix = [&](unsigned char u, unsigned char t) {
+        return static_cast<unsigned char>(u + (t - u) * alpha + 0.5f);
+    };
+    return Color{mix(under.r, top.r), mix(under.g, top.g), mix(under.b, top.b), 255};
+}
 
 void drawElite(const Host& host, Vector2 c, Vector2 f, float t) {
     const Color col = weaponColor(host.weapon);
@@ -73,9 +81,10 @@ void drawHostBody(Vector2 center, Vector2 facing, int weapon, bool isPlayer, boo
                vAdd(center, vScale(facing, kBarrelLength)), kBarrelThick,
                isEmpty ? Fade(col, 0.25f) : col);
     DrawCircleV(center, r + kHaloGrow + pulse, Fade(col, isPlayer ? 0.13f : 0.06f));
-    DrawCircleV(center, r, isEmpty ? kEmptyHullColor : kHullColor);
-    DrawRing(center, r - kRimWidth, r, 0.0f, 360.0f, kRimSegments,
-             isEmpty ? Fade(col, 0.38f) : col);
+    // The rim is a disc of its colour with the hull's disc inside it: two
+    // quads, where a ring is sixteen triangles.
+    DrawCircleV(center, r, isEmpty ? over(kEmptyHullColor, col, kEmptyRimAlpha) : col);
+    DrawCircleV(center, r - kRimWidth, isEmpty ? kEmptyHullColor : kHullColor);
     DrawCircleV(center, kCoreRadius, isEmpty ? Fade(col, 0.2f) : kInkWhite);
     DrawLineEx(vSub(center, vScale(side, r)), vAdd(center, vScale(side, r)), kCrossBarThick,
                Fade(col, 0.7f));
