@@ -65,12 +65,14 @@ constexpr int kMaxSceneScale = 3;
 // shaders also kVeilFunction.
 //
 // PER_QUAD is what linkProgram defines for the colour and the last four
-// numbers. A texture or glyph quad carries one tint (and one veil) at all
-// four corners, so the textured shaders take them flat, as they are at the
+// numbers. A texture quad carries one tint (and one veil) at all four
+// corners, so the textured shaders take them flat, as they are at the
 // triangle's last vertex, and a software GL spends nothing on them per
 // pixel: a twentieth of a busy frame, whose backdrop is one such quad over
 // the screen. Shapes interpolate theirs: their edges' ramps, and the
-// corner colours of a gradient.
+// corner colours of a gradient. So do glyphs: a draw with anything flat
+// loses llvmpipe's way of filling a quad as one rectangle (kVerticesPerPair),
+// which saves a text far more than the flat tint does.
 const char* const kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexCoord;
@@ -159,13 +161,14 @@ void main() {
 // pixels. Up to 4 x 4 texels: a pixel's square is at most 3 texels wide (the
 // game draws no text smaller than font size 10 below 0.3 of full size).
 //
-// Both averaging shaders start with kAveraging: the texels are summed with
-// their colours premultiplied by alpha, so a glyph's transparent surround
-// lends it no colour, and the sum over the pixel's w.x by w.y square becomes
-// the pixel's colour, tinted and veiled.
+// Both averaging shaders start with kAveraging (the tint interpolated, see
+// kVertexShader): the texels are summed with their colours premultiplied by
+// alpha, so a glyph's transparent surround lends it no colour, and the sum
+// over the pixel's w.x by w.y square becomes the pixel's colour, tinted and
+// veiled.
 const char* const kAveraging = R"(
 SCREEN_SPACE in vec2 vTexCoord;
-flat in vec4 vColor;
+SCREEN_SPACE in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 vec4 premultiplied(ivec2 texel) {
@@ -833,8 +836,8 @@ bool createGlObjects() {
     const int sceneWidth = batch.sceneWidth;
     const int sceneHeight = batch.sceneHeight;
     const FragmentSource textured = {"", kTexturedFragmentShader, true};
-    const FragmentSource averaged = {kAveraging, kAveragedFragmentShader, true};
-    const FragmentSource magnified = {kAveraging, kMagnifiedFragmentShader, true};
+    const FragmentSource averaged = {kAveraging, kAveragedFragmentShader, false};
+    const FragmentSource magnified = {kAveraging, kMagnifiedFragmentShader, false};
     const FragmentSource fragmentShaders[kShaderKinds][2] = {
         {textured, {"", kTexturedVeiledFragmentShader, true}},
         {{"", kSolidFragmentShader, false}, {nullptr, nullptr, false}},

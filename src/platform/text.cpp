@@ -180,7 +180,6 @@ void DrawTextEx(Font f, const char* text, Vector2 position, float fontSize, floa
         BatchVertex tr = {x1, y0, u1, v0, tint};
         BatchVertex br = {x1, y1, u1, v1, tint};
         BatchVertex bl = {x0, y1, u0, v1, tint};
-        batchTriangle(tl, tr, br);
-        batchTriangle(tl, br, bl);
+        batchQuad(tl, tr, br, bl);
     });
 }
