@@ -18,7 +18,24 @@
 // software GL the rasteriser's threads do most of the work, and CPU time is
 // what a shared machine's other load inflates least. Each frame is waited
 // for (testingFinishFrames), as a swap with vsync on would.
+//
+// BM_WindowFrameCounted draws ten of the busy (0) or backdrop-only (1)
+// frames for counting instructions under callgrind
+// (bench/frame_instructions.sh): counting is switched on for those frames
+// only, not for opening the window or llvmpipe compiling its shaders, and a
+// build counts the same instructions run after run, however loaded the
+// machine, where CPU time swings by a third. Outside valgrind the requests
+// do nothing.
 #include <benchmark/benchmark.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include <memory>
 
@@ -54,7 +71,7 @@ void drawWindowFrame(Picture picture, const World& world, const InputFrame& inpu
 }
 
 void timeWindowFrames(benchmark::State& state, Picture picture, bool multisampled,
-                      bool backdropTexture) {
+                      bool backdropTexture, bool counted = false) {
     testingUseMultisampling(multisampled);
     const bool open = openBenchWindow(state, kWidth, kHeight);
     testingUseMultisampling(false);
@@ -73,10 +90,18 @@ void timeWindowFrames(benchmark::State& state, Picture picture, bool multisample
     const long vertices = testingVerticesDrawn();
     const double pixels = testingPixelsFilled();
     const long draws = testingDrawCalls();
+    if (counted) {
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_ZERO_STATS;
+    }
     for (auto _ : state) {
         const double start = processCpuSeconds();
         drawWindowFrame(picture, *world, input);
         cpu += processCpuSeconds() - start;
+    }
+    if (counted) {
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT("frames");
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["cpu_ms_per_frame"] = cpu * 1e3 / frames;
@@ -95,7 +120,20 @@ void BM_WindowFrameBackdrop(benchmark::State& state) {
     timeWindowFrames(state, drawBackdropPicture, false, true);
 }
 
+void BM_WindowFrameCounted(benchmark::State& state) {
+    timeWindowFrames(state, state.range(0) == 0 ? drawBusyPicture : drawBackdropPicture, false,
+                     true, true);
+}
+
 BENCHMARK(BM_WindowFrameBackdrop)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(60);
+
+BENCHMARK(BM_WindowFrameCounted)
+    ->ArgName("backdrop")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 BENCHMARK(BM_WindowFrameBusy)
     ->ArgName("multisampled")
