@@ -18,6 +18,20 @@ constexpr float kStripeSlant = 14.0f;  // px along the long side across its leng
 constexpr float kStripeInset = 3.0f;   // px from the long edges
 constexpr float kStripeEndMargin = 5.0f;  // no stripe starts this close to the far end
 
+// The shadow shows only beside the slab, to its right and below it: two
+// bands that meet without overlapping, where the whole rectangle under the
+// slab filled as many pixels again. A slab thinner than the offset hides
+// none of it.
+void drawShadow(Rectangle r) {
+    const Vector2 o = kShadowOffset;
+    if (r.width <= o.x || r.height <= o.y) {
+        DrawRectangleRec({r.x + o.x, r.y + o.y, r.width, r.height}, kShadowColor);
+        return;
+    }
+    DrawRectangleRec({r.x + r.width, r.y + o.y, o.x, r.height}, kShadowColor);
+    DrawRectangleRec({r.x + o.x, r.y + r.height, r.width - o.x, o.y}, kShadowColor);
+}
+
 void drawStripes(Rectangle r) {
     if (r.width > r.height) {
         const float last = r.x + r.width - kStripeEndMargin;
@@ -38,8 +52,7 @@ void drawStripes(Rectangle r) {
 void drawWalls(const World& world) {
     for (int i = 0; i < world.wallCount && i < kMaxWalls; ++i) {
         const Rectangle r = world.walls[i];
-        DrawRectangleRec({r.x + kShadowOffset.x, r.y + kShadowOffset.y, r.width, r.height},
-                         kShadowColor);
+        drawShadow(r);
         DrawRectangleRec(r, kSlabColor);
         DrawRectangleLinesEx(r, kOutlineThick, kOutlineColor);
         drawStripes(r);

@@ -45,3 +45,49 @@ TEST(Walls, StripesFollowTheLongSide) {
         }
     }
 }
+
+// The shadow falls 7 px right and 8 px down: beside the slab it darkens the
+// ground once, the same in its right band, its bottom band and the corner
+// where they meet, and leaves the ground alone above and past it. A slab
+// thinner than the offset hides none of its shadow.
+TEST(Walls, ShadowDarkensTheGroundOnceBesideTheSlab) {
+    struct Probe {
+        const char* name;
+        Rectangle wall;
+        Vector2 point;
+        bool shaded;
+    };
+    const Rectangle wide = {200, 300, 200, 30};
+    const Rectangle thin = {600, 200, 5, 60};
+    const Probe probes[] = {
+        {"right band", wide, {403, 315}, true},
+        {"bottom band", wide, {300, 334}, true},
+        {"corner", wide, {403, 334}, true},
+        {"bottom band's start", wide, {208, 334}, true},
+        {"above the right band", wide, {403, 303}, false},
+        {"past the right band", wide, {409, 315}, false},
+        {"left of the bottom band", wide, {205, 334}, false},
+        {"below the bottom band", wide, {300, 340}, false},
+        {"a thin slab's whole shadow", thin, {609, 240}, true},
+        {"between a thin slab and its shadow", thin, {606, 240}, false},
+    };
+    constexpr Color kGround = {120, 120, 120, 255};
+    int shaded = -1;  // the red of the first shaded probe
+    for (const Probe& probe : probes) {
+        World world = quietWorld();
+        world.walls[0] = probe.wall;
+        world.wallCount = 1;
+        const Pixels pixels = renderToPixels([&] {
+            DrawRectangle(0, 0, 1280, 720, kGround);
+            drawWalls(world);
+        });
+        const Color c = pixels.at(int(probe.point.x), int(probe.point.y));
+        if (!probe.shaded) {
+            EXPECT_EQ(c.r, kGround.r) << probe.name;
+            continue;
+        }
+        EXPECT_LT(c.r, kGround.r - 30) << probe.name;
+        if (shaded < 0) shaded = c.r;
+        EXPECT_NEAR(c.r, shaded, 1) << probe.name << ": shaded once, like the others";
+    }
+}
