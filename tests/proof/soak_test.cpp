@@ -298,7 +298,7 @@ protected:
     FrameKeys randomKeys(Input kind) {
         FrameKeys k = {};
         if (kind == Input::FramesMash) {
-            k = {true, true, true, true, true, true, true, true, true, true, true, segmentPointer, false};
+            k = {true, true, true, true, true, true, true, true, true, true, true, segmentPointer, false, {}, {}};
             return k;
         }
         if (kind == Input::FramesPlayer) {
