@@ -17,6 +17,9 @@ struct TextureSlot {
     // made the texture and kept by them while it lives. Null for render
     // textures, which come back cleared.
     const unsigned char* pixels;
+    // Times the game drew into it (render textures), so that what was made
+    // from its picture knows when it is out of date.
+    int paints = 0;
 };
 
 constexpr int kTextureSlotCount = 64;

@@ -332,3 +332,57 @@ TEST(DisplayWithoutWindow, QueriesAndToggleAreHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace display;
+
+// A picture for DrawTextureRecOpaque, drawn as the backdrop is: the top half
+// one-pixel columns of black and white, the bottom half `bottom`.
+void paintStriped(RenderTexture2D target, Color bottom) {
+    BeginTextureMode(target);
+    ClearBackground(kBar);
+    for (int x = 0; x < kGame.width; x += 2) DrawRectangle(x, 0, 1, kGame.height / 2, kWhite);
+    DrawRectangle(0, kGame.height / 2, kGame.width, kGame.height / 2, bottom);
+    EndTextureMode();
+}
+
+void drawOpaquePicture(RenderTexture2D picture) {
+    BeginDrawing();
+    ClearBackground(kBar);
+    DrawTextureRecOpaque(picture.texture,
+                         Rectangle{0, 0, float(kGame.width), -float(kGame.height)}, Vector2{0, 0});
+    EndDrawing();
+}
+
+}  // namespace
+
+// In a window half the drawing's size an opaque picture shows its average
+// (the columns a even grey, not every other one), the right way up, and
+// what is drawn into it afterwards.
+TEST_F(DisplayWindow, OpaquePictureBelowFullSizeShowsItsAverageAndItsLatestPaint) {
+    RenderTexture2D picture = LoadRenderTexture(kGame.width, kGame.height);
+    ASSERT_NE(picture.id, 0u);
+    paintStriped(picture, kRed);
+    testingResizeWindow(kGame.width / 2, kGame.height / 2);
+    const Color kGrey = {128, 128, 128, 255};
+    struct Step {
+        const char* name;
+        Color bottom;
+        bool repaint;
+    };
+    const Step steps[] = {{"first frame", kRed, false},
+                          {"next frame", kRed, false},
+                          {"after a repaint", kBlue, true}};
+    for (const Step& step : steps) {
+        if (step.repaint) paintStriped(picture, step.bottom);
+        drawOpaquePicture(picture);
+        Presented frame;
+        ASSERT_EQ(frame.image.width, kGame.width / 2) << step.name;
+        for (int x : {3, 100, 317, 600}) {
+            EXPECT_TRUE(sameColor(frame.at(x, 40), kGrey, 2)) << step.name << " at column " << x;
+            EXPECT_TRUE(sameColor(frame.at(x, 300), step.bottom, 0)) << step.name << " at column " << x;
+        }
+    }
+    UnloadRenderTexture(picture);
+}
