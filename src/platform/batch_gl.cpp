@@ -989,8 +989,6 @@ bool coversTarget(Vector2 a, Vector2 b) {
            std::fmax(p.y, q.y) >= static_cast<float>(batch.viewportHeight);
 }
 
-// Ends the open run: the triangles since runStart draw alike.
-// Who calls: batchFlush, which keeps a slot free for it, and closeRunBefore.
 // A triangle of no area, which the GL drops at once: it moves the next quad
 // to a whole pair of triangles from the run's start (batchQuad).
 void padWithEmptyTriangle() {
@@ -1000,6 +998,8 @@ void padWithEmptyTriangle() {
     batch.count += 3;
 }
 
+// Ends the open run: the triangles since runStart draw alike.
+// Who calls: batchFlush, which keeps a slot free for it, and closeRunBefore.
 void closeRun() {
     if (batch.count == batch.runStart) return;
     // Whole pairs only, so that the last draw of the run keeps its rectangles
@@ -1262,7 +1262,7 @@ void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex
 void batchQuad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
                const BatchVertex& d) {
     if (!batch.ready) return;
-    if (batch.count + 3 * kVerticesPerPair / 2 > kVertexCapacity) batchFlush();
+    if (batch.count + 3 + kVerticesPerPair > kVertexCapacity) batchFlush();  // a pad, the pair
     if ((batch.count - batch.runStart) % kVerticesPerPair != 0) padWithEmptyTriangle();
     batchTriangle(a, b, c);
     batchTriangle(a, c, d);
@@ -1573,6 +1573,27 @@ void EndTextureMode() {
     batchResetCamera();
 }
 
+namespace {
+
+// A render texture's slot, GL texture and framebuffer, cleared, with the
+// target left as it was; 0 when it cannot be made. Nothing is flushed.
+unsigned int makeRenderTexture(int width, int height, bool nearest) {
+    const unsigned int handle = batchCreateTexture(width, height, nullptr, nearest);
+    TextureSlot* slot = textureSlot(handle);
+    if (slot == nullptr) return 0;
+    slot->renderTarget = true;
+    const bool complete = makeRenderTarget(*slot);
+    rebindTarget();
+    if (!complete) {
+        batchDeleteTexture(handle);
+        TraceLog(LOG_WARNING, "FBO: render texture %d x %d not complete", width, height);
+        return 0;
+    }
+    return handle;
+}
+
+}  // namespace
+
 RenderTexture2D LoadRenderTexture(int width, int height) {
     RenderTexture2D target = {};
     if (!batch.ready || width <= 0 || height <= 0) {
@@ -1580,17 +1601,8 @@ RenderTexture2D LoadRenderTexture(int width, int height) {
         return target;
     }
     batchFlush();
-    const unsigned int handle = batchCreateTexture(width, height, nullptr, false);
-    TextureSlot* slot = textureSlot(handle);
-    if (slot == nullptr) return target;
-    slot->renderTarget = true;
-    const bool complete = makeRenderTarget(*slot);
-    rebindTarget();
-    if (!complete) {
-        batchDeleteTexture(handle);
-        TraceLog(LOG_WARNING, "FBO: render texture %d x %d not complete", width, height);
-        return target;
-    }
+    const unsigned int handle = makeRenderTexture(width, height, false);
+    if (handle == 0) return target;
     target.id = handle;
     target.texture = Texture2D{handle, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
     return target;
@@ -1697,22 +1709,15 @@ GLuint shrunkCopyOf(unsigned int textureId) {
     }
     if (!sameCopy) {
         forgetShrunkCopy();
-        const unsigned int copy = batchCreateTexture(width, height, nullptr, true);
-        TextureSlot* slot = textureSlot(copy);
-        if (slot == nullptr) return 0;
-        slot->renderTarget = true;
-        const bool complete = makeRenderTarget(*slot);
-        rebindTarget();
-        if (!complete) {
-            batchDeleteTexture(copy);
-            return 0;
-        }
+        // Unflushed: the pass under way keeps its clear and its veil.
+        const unsigned int copy = makeRenderTexture(width, height, true);
+        if (copy == 0) return 0;
         shrunk = ShrunkCopy{textureId, copy, width, height, 0, 0};
     }
     const TextureSlot* copy = textureSlot(shrunk.copy);
     if (copy == nullptr || copy->framebuffer == 0) return 0;
-    paintShrunkCopy(*textureSlot(textureId), *copy);
-    shrunk.paints = textureSlot(textureId)->paints;
+    paintShrunkCopy(*source, *copy);
+    shrunk.paints = source->paints;
     shrunk.resets = graphicsResets;
     return copy->texture;
 }

@@ -92,18 +92,21 @@ EdgeRamp edgeRamp(Vector2 on, Vector2 outward, float half) {
     return e;
 }
 
+BatchVertex rampedVertex(Vector2 p, const EdgeRamp& e1, const EdgeRamp& e2, Color color) {
+    return BatchVertex{p.x, p.y, rampAt(e1, p), rampAt(e2, p), color};
+}
+
 void rampedTriangle(Vector2 a, Vector2 b, Vector2 c, const EdgeRamp& e1, const EdgeRamp& e2,
                     Color color) {
-    batchTriangle(BatchVertex{a.x, a.y, rampAt(e1, a), rampAt(e2, a), color},
-                  BatchVertex{b.x, b.y, rampAt(e1, b), rampAt(e2, b), color},
-                  BatchVertex{c.x, c.y, rampAt(e1, c), rampAt(e2, c), color});
+    batchTriangle(rampedVertex(a, e1, e2, color), rampedVertex(b, e1, e2, color),
+                  rampedVertex(c, e1, e2, color));
 }
 
 // Corners in order round the quad.
 void rampedQuad(Vector2 a, Vector2 b, Vector2 c, Vector2 d, const EdgeRamp& e1, const EdgeRamp& e2,
                 Color color) {
-    auto corner = [&](Vector2 p) { return BatchVertex{p.x, p.y, rampAt(e1, p), rampAt(e2, p), color}; };
-    batchQuad(corner(a), corner(b), corner(c), corner(d));
+    batchQuad(rampedVertex(a, e1, e2, color), rampedVertex(b, e1, e2, color),
+              rampedVertex(c, e1, e2, color), rampedVertex(d, e1, e2, color));
 }
 
 float signedArea(const Vector2* p, int n) {
