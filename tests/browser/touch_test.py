@@ -197,13 +197,15 @@ class TouchTest(page.ChromiumCase):
     def test_holding_focus_by_touch_slows_the_world(self):
         body = self.start_by_tap()['body']
         # The page's frames are slow on a software renderer and the frame time
-        # is capped, so the world's pace is measured against its own unhurried pace.
-        normal = self.rate(frames=4)
+        # is capped, so the world's pace is measured against its own unhurried pace,
+        # each over a dozen frames: over four or six, one late frame moved the
+        # ratio from focus's 0.38 past 0.6.
+        normal = self.rate()
         self.fingers.tap((body[0] + 500, body[1] - 200))
         self.b.wait_for_state(lambda s: s['inFlight'], 'the launch')
         self.fingers.land(3, FOCUS_BUTTON)
         self.b.wait_for_state(lambda s: s['focus'], 'the focus button to hold focus')
-        slowed = self.rate(frames=6)
+        slowed = self.rate()
         still_flying = self.b.state()['inFlight']
         self.fingers.lift(3)
         self.b.wait_for_state(lambda s: not s['focus'], 'focus to end with the finger')
