@@ -94,7 +94,7 @@ void BM_FrameOverdraw(benchmark::State& state) {
         sources[5].cost = inCamera(w, [&] { drawRound(w, kDrawAlpha); });
         sources[6].cost = inCamera(w, [&] { drawSparks(w); });
         sources[7].cost = inCamera(w, [&] { drawPreview(w); });
-        sources[8].cost = costOf([&] { drawHud(w); });
+        sources[8].cost = costOf([&] { drawHud(w, InputDevice::KeyboardMouse); });
     }
     Cost rest = spent;
     for (const Source& source : sources) {

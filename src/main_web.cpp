@@ -41,7 +41,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_state() {
                   w.round.inFlight ? "true" : "false", w.round.pos.x, w.round.pos.y, w.body.pos.x,
                   w.body.pos.y, in.mouse.x, in.mouse.y, w.audioReady ? "true" : "false",
                   w.round.vel.x, w.round.vel.y, w.clock, in.focusHeld ? "true" : "false",
-                  in.move.x, in.move.y, static_cast<int>(w.device),
+                  in.move.x, in.move.y, static_cast<int>(session.clock.device),
                   w.reduceShake ? "true" : "false");
     return line;
 }

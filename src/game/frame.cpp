@@ -99,7 +99,7 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
                                                      keys.mouse.y != clock.pad.lastMouse.y);
     FrameKeys all = withPadKeys(keys, startMode, clock.pad);
     const TouchFrame touch = addTouchKeys(all, world, startMode, clock.touch);
-    world.device = deviceUsedLast(world.device, keys, mouseMoved, touch.landed);
+    clock.device = deviceUsedLast(clock.device, keys, mouseMoved, touch.landed);
     applyModeKeys(world, all);
 
     // The click that starts, restarts, pauses or resumes never also launches,
@@ -109,7 +109,8 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
     FrameResult result = {};
     result.input = sampleInput(all, clock.touch);
     result.input.mouse = aimPoint(world, all, clock.pad);
-    if (world.device == InputDevice::Touch) {
+    result.device = clock.device;
+    if (clock.device == InputDevice::Touch) {
         result.input.mouse = touchAimPoint(world, all, touch, clock.pad);
     }
     if (world.mode != startMode) {

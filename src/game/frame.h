@@ -4,6 +4,7 @@
 // it with scripted keys.
 #pragma once
 
+#include "game/input_device.h"
 #include "game/input_frame.h"
 #include "game/pad_input.h"
 #include "game/touch_input.h"
@@ -35,12 +36,14 @@ struct FrameClock {
     GameMode pendingMode; // the mode that press was made in
     PadMemory pad;
     TouchMemory touch;
+    InputDevice device;   // the device used last, whose words the hints use
 };
 
 struct FrameResult {
     InputFrame input;  // what the frame's steps saw (mouse and focus for drawing)
     float alpha;       // interpolation factor between the last two steps, 0..1
     int steps;         // fixed steps run this frame
+    InputDevice device; // the device used last, as of this frame
 };
 
 constexpr float kMaxFrameTime = 1.0f / 15.0f;

@@ -129,7 +129,8 @@ bool openPlay(PlaySession& session) {
     initWorld(*session.world);
     session.world->audioReady = IsAudioDeviceReady();
     // On a phone or a tablet the title names touch words before the first touch.
-    if (IsTouchScreenPrimary()) session.world->device = InputDevice::Touch;
+    if (IsTouchScreenPrimary()) session.clock.device = InputDevice::Touch;
+    session.last.device = session.clock.device;
     loadCues(*session.world);
     openShownPicture(session.shown);
 
@@ -172,8 +173,9 @@ bool playFrame(PlaySession& session) {
     BeginDrawing();
     if (!IsWindowMinimized() && !IsWindowHidden()) {
         ClearBackground(kClearColor);
-        drawFrame(world, session.last.alpha, session.last.input.mouse, session.last.input.focusHeld);
-        drawTouchControls(world, session.clock.touch);
+        drawFrame(world, session.last.alpha, session.last.input.mouse, session.last.input.focusHeld,
+                  session.last.device);
+        drawTouchControls(world, session.last.device, session.clock.touch);
         rememberPicture(session.shown, world, session.last);
         session.fingersShown = fingers;
     }

@@ -20,7 +20,7 @@ void closeShownPicture(ShownPicture& shown) {
 bool samePicture(const ShownPicture& shown, const World& world, const FrameResult& frame) {
     return shown.valid && shown.world != nullptr && shown.alpha == frame.alpha &&
            shown.aim.x == frame.input.mouse.x && shown.aim.y == frame.input.mouse.y &&
-           shown.focusHeld == frame.input.focusHeld &&
+           shown.focusHeld == frame.input.focusHeld && shown.device == frame.device &&
            std::memcmp(static_cast<const void*>(shown.world), static_cast<const void*>(&world),
                        sizeof(World)) == 0;
 }
@@ -31,5 +31,6 @@ void rememberPicture(ShownPicture& shown, const World& world, const FrameResult&
     shown.alpha = frame.alpha;
     shown.aim = frame.input.mouse;
     shown.focusHeld = frame.input.focusHeld;
+    shown.device = frame.device;
     shown.valid = true;
 }

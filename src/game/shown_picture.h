@@ -4,8 +4,8 @@
 // and costs next to nothing.
 //
 // drawFrame is a function of the World, the interpolation alpha, the aim
-// point and whether focus is held, and of nothing else: the same four give
-// the same picture. The whole World is compared, bytes and all, so whatever
+// point, whether focus is held and the device whose words the hints use, and
+// of nothing else: the same five give the same picture. The whole World is compared, bytes and all, so whatever
 // a frame changes in it (a decaying shake, hitstop counting down, a mode key)
 // counts as a change; a change that draws nothing new only costs a redraw.
 #pragma once
@@ -18,6 +18,7 @@ struct ShownPicture {
     float alpha;
     Vector2 aim;      // game pixels
     bool focusHeld;
+    InputDevice device; // whose words the hints showed
     bool valid;       // false until a picture has been drawn
 };
 

@@ -21,14 +21,6 @@ enum class GameMode : int32_t {
     Lost = 4,     // integrity ran out; the "MISFIRE" panel
 };
 
-// The device the player used last. Only the hints read it: they name its
-// controls. The step never does.
-enum class InputDevice : int32_t {
-    KeyboardMouse = 0,
-    Controller = 1,
-    Touch = 2,
-};
-
 constexpr int kMaxHosts = 16;
 constexpr int kMaxShots = 96;
 constexpr int kMaxParticles = 512;
@@ -119,7 +111,6 @@ struct World {
     float flash;        // strength of the white flash
     float clock;        // animation clock, seconds
     bool reduceShake;
-    InputDevice device;
     uint32_t rngState;
     bool audioReady;
     Sound sounds[kCueCount];

@@ -1,9 +1,9 @@
 // The words the hints use for the controls, one set per device: the HUD's
 // prompt, the title's prompt and controls line, and the panels' key lines
-// all name the device the player used last (World::device).
+// all name the device the player used last.
 #pragma once
 
-#include "game/world.h"
+#include "game/input_device.h"
 
 struct ControlWords {
     const char* launchPrompt;  // HUD, the Round housed

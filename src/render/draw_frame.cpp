@@ -75,10 +75,10 @@ void drawBanners(const World& world) {
     }
 }
 
-void drawModePanel(const World& world) {
+void drawModePanel(const World& world, InputDevice device) {
     for (const PanelLook& panel : kPanels) {
         if (panel.mode == world.mode) {
-            drawPanel(world, panel.title, panel.subtitle, panel.titleColor);
+            drawPanel(world, device, panel.title, panel.subtitle, panel.titleColor);
         }
     }
 }
@@ -107,9 +107,9 @@ void drawScene(const World& world, float alpha) {
     drawSparks(world);
 }
 
-void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld) {
+void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld, InputDevice device) {
     if (world.mode == GameMode::Title) {
-        drawTitleScreen(world);
+        drawTitleScreen(world, device);
         return;
     }
 
@@ -118,10 +118,10 @@ void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld) {
     if (focusHeld && world.round.inFlight) drawPreview(world);
     EndMode2D();
 
-    drawHud(world);
+    drawHud(world, device);
     drawCrosshair(world, aim);
     drawBanners(world);
-    drawModePanel(world);
+    drawModePanel(world, device);
     if (world.flash > 0.0f) {
         DrawRectangle(0, 0, 1280, 720, Fade(kInkWhite, kFlashAlpha * world.flash));
     }

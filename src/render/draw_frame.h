@@ -1,9 +1,13 @@
 // Drawing one frame of the game from the World (read only).
 #pragma once
 
+#include "game/input_device.h"
 #include "game/world.h"
 
-void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld);
+// The hints name the controls of `device`; the tool modes, which have no
+// player, draw the keyboard and mouse words.
+void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld,
+               InputDevice device = InputDevice::KeyboardMouse);
 void drawScene(const World& world, float alpha);
 void drawWalls(const World& world);
 void drawHosts(const World& world, float alpha);

@@ -58,7 +58,7 @@ void drawFlightBar(const World& world, Color fill) {
 }
 }  // namespace
 
-void drawHud(const World& world) {
+void drawHud(const World& world, InputDevice device) {
     const Color col = weaponColor(world.body.weapon);
     const bool flying = world.round.inFlight;
 
@@ -71,7 +71,7 @@ void drawHud(const World& world) {
     drawStyled("HOST", kHostLabel, kQuietGrey);
     drawStyled(kWeapons[world.body.weapon].name, kWeaponName, col);
     drawStyled(chainText(world.chain), kChainCounter, world.chain > 1 ? kAmber : kQuietGrey);
-    const ControlWords& words = controlWords(world.device);
+    const ControlWords& words = controlWords(device);
     drawStyled(flying ? words.focusPrompt : words.launchPrompt, kPrompt, flying ? col : kQuietGrey);
     if (flying) {
         drawFlightBar(world, col);

@@ -1,6 +1,7 @@
 // Text and gauges in screen space: HUD, panels, title screen, backdrop.
 #pragma once
 
+#include "game/input_device.h"
 #include "game/world.h"
 
 void drawTextCentered(const char* text, float y, float fontSize, float spacing, Color color);
@@ -14,6 +15,7 @@ void unloadBackdrop();
 // lost GPU back), which clears it. Who calls: the play loop, before a frame's
 // drawing begins.
 void repaintBackdropIfCleared();
-void drawHud(const World& world);
-void drawPanel(const World& world, const char* title, const char* subtitle, Color titleColor);
-void drawTitleScreen(const World& world);
+void drawHud(const World& world, InputDevice device);
+void drawPanel(const World& world, InputDevice device, const char* title, const char* subtitle,
+               Color titleColor);
+void drawTitleScreen(const World& world, InputDevice device);

@@ -18,12 +18,13 @@ constexpr CentredLine kScoreLine = {390, 18, 2};
 constexpr CentredLine kKeysLine = {492, 17, 2};
 }  // namespace
 
-void drawPanel(const World& world, const char* title, const char* subtitle, Color titleColor) {
+void drawPanel(const World& world, InputDevice device, const char* title, const char* subtitle,
+               Color titleColor) {
     DrawRectangle(0, 0, 1280, 720, kVeil);
     drawCentredLine(title, kTitleLine, titleColor);
     drawCentredLine(subtitle, kSubtitleLine, kCounterGrey);
     drawCentredLine(panelScoreText(world.score, world.bestChain), kScoreLine, kQuietGrey);
-    const ControlWords& words = controlWords(world.device);
+    const ControlWords& words = controlWords(device);
     const char* keys = world.mode == GameMode::Paused ? words.pauseKeys : words.runItBack;
     if (keys != nullptr) drawCentredLine(keys, kKeysLine, kAmber);
 }

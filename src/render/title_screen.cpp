@@ -51,12 +51,12 @@ void drawOrbit(float t) {
 }
 }  // namespace
 
-void drawTitleScreen(const World& world) {
+void drawTitleScreen(const World& world, InputDevice device) {
     const float t = world.clock;
     drawBackdrop(world);
     drawOrbit(t);
     const float breath = kBreathMid + kBreathSwing * std::sin(kBreathRate * t);
-    const ControlWords& words = controlWords(world.device);
+    const ControlWords& words = controlWords(device);
     for (const TitleLine& line : kTitleLines) {
         const Color color = line.breathes ? Fade(line.color, breath) : line.color;
         const char* text = line.words == Words::Start      ? words.startPrompt

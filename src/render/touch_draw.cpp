@@ -63,8 +63,8 @@ void drawFingerRing(const World& world, Vector2 at) {
 
 }  // namespace
 
-void drawTouchControls(const World& world, const TouchMemory& touch) {
-    if (world.device != InputDevice::Touch) return;
+void drawTouchControls(const World& world, InputDevice device, const TouchMemory& touch) {
+    if (device != InputDevice::Touch) return;
     for (int i = 0; i < kTouchButtonCount; ++i) {
         const TouchButton& button = kTouchButtons[i];
         if (button.mode == world.mode) drawButton(button, world, held(touch, button.role));

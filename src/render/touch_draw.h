@@ -3,9 +3,10 @@
 // ring round the aim finger.
 #pragma once
 
+#include "game/input_device.h"
 #include "game/touch_input.h"
 #include "game/world.h"
 
 // Who calls: the play loop, after drawFrame, with the fingers as this
 // frame's mapping left them.
-void drawTouchControls(const World& world, const TouchMemory& touch);
+void drawTouchControls(const World& world, InputDevice device, const TouchMemory& touch);

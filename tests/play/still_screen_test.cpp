@@ -44,6 +44,13 @@ const Change kChanges[] = {
     {"hitstop counting down", [](World& w, FrameKeys&) { w.hitstop = 0.05f; }, false},
     {"a held key that does nothing while paused", [](World&, FrameKeys& k) { k.wDown = true; },
      true},
+    // The panel's key line changes to the controller's words.
+    {"a controller's stick leant", [](World&, FrameKeys& k) {
+         k.pad.present = true;
+         k.pad.axis[GAMEPAD_AXIS_LEFT_TRIGGER] = -1.0f;
+         k.pad.axis[GAMEPAD_AXIS_RIGHT_TRIGGER] = -1.0f;
+         k.pad.axis[GAMEPAD_AXIS_LEFT_X] = 1.0f;
+     }, false},
 };
 
 TEST(SamePicture, APausedFrameRepeatsUntilSomethingInItChanges) {

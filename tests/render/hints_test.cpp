@@ -43,10 +43,9 @@ TEST(Hints, TheHudPromptNamesTheDeviceInUse) {
     for (const HudCase& c : kHudCases) {
         SCOPED_TRACE(c.launch);
         World world = quietWorld();
-        world.device = c.device;
         EXPECT_STREQ(controlWords(c.device).launchPrompt, c.launch);
         EXPECT_STREQ(controlWords(c.device).focusPrompt, c.focus);
-        const Pixels hud = renderToPixels([&] { drawHud(world); });
+        const Pixels hud = renderToPixels([&] { drawHud(world, c.device); });
         const Pixels alone = renderToPixels([&] {
             DrawTextEx(GetFontDefault(), c.launch, kPromptAt, kPromptSize, kPromptSpacing,
                        kPromptGrey);
@@ -109,10 +108,9 @@ TEST(Hints, TouchButtonsShowOnlyWhileTouchIsInUse) {
     for (const TouchDrawCase& c : kTouchDrawCases) {
         SCOPED_TRACE(testing::Message() << "device " << int(c.device) << ", mode " << int(c.mode));
         World world = quietWorld();
-        world.device = c.device;
         world.mode = c.mode;
         const TouchMemory none = {};
-        const Pixels pixels = renderToPixels([&] { drawTouchControls(world, none); });
+        const Pixels pixels = renderToPixels([&] { drawTouchControls(world, c.device, none); });
         EXPECT_EQ(anyPixel(pixels, 0, 0, 1280, 720, [](Color p) { return p.r + p.g + p.b > 0; }),
                   c.drawn);
     }

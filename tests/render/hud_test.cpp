@@ -46,7 +46,7 @@ TEST(Hud, IntegrityPipsFillFromTheLeft) {
     for (const PipCase& c : kPipCases) {
         World world = quietWorld();
         world.integrity = c.integrity;
-        const Pixels pixels = renderToPixels([&] { drawHud(world); });
+        const Pixels pixels = renderToPixels([&] { drawHud(world, InputDevice::KeyboardMouse); });
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(testing::Message() << "integrity " << c.integrity << ", pip " << i);
             expectColor(pixels.at(kPipCentreX[i], kPipCentreY), c.filled[i] ? kFilledPip : kSpentPip,
@@ -65,7 +65,7 @@ TEST(Hud, FlightBarShowsTheShareOfFlightLeft) {
         world.round.inFlight = true;
         world.round.weapon = NEEDLE;
         world.round.life = kWeapons[NEEDLE].flightTime * c.lifeShare;
-        const Pixels pixels = renderToPixels([&] { drawHud(world); });
+        const Pixels pixels = renderToPixels([&] { drawHud(world, InputDevice::KeyboardMouse); });
         if (c.width > 0) {
             expectColor(pixels.at(kBarLeft, kBarRow), kWeapons[HOOK].color, "fill start");
             expectColor(pixels.at(kBarLeft + c.width - 1, kBarRow), kWeapons[HOOK].color,
@@ -81,6 +81,6 @@ TEST(Hud, FlightBarShowsTheShareOfFlightLeft) {
 TEST(Hud, FlightBarIsAbsentWhileTheRoundIsHoused) {
     World world = quietWorld();
     world.round.life = 1.0f;
-    const Pixels pixels = renderToPixels([&] { drawHud(world); });
+    const Pixels pixels = renderToPixels([&] { drawHud(world, InputDevice::KeyboardMouse); });
     expectColor(pixels.at(kBarLeft + 100, kBarRow), {0, 0, 0, 255}, "no bar");
 }

@@ -35,7 +35,7 @@ TEST(Panel, VeilDimsWhatIsUnderIt) {
     world.mode = GameMode::Paused;
     const Pixels pixels = renderToPixels([&] {
         DrawRectangle(0, 0, 1280, 720, kUnder);
-        drawPanel(world, "PAUSED", "THE ROUND IS WAITING", {80, 240, 255, 255});
+        drawPanel(world, InputDevice::KeyboardMouse, "PAUSED", "THE ROUND IS WAITING", {80, 240, 255, 255});
     });
     // (245, 245, 245) under (3, 5, 12) at 205/255.
     const Color c = pixels.at(100, 600);
@@ -50,7 +50,7 @@ TEST(Panel, KeysLineNamesWhatWorksInTheMode) {
         World world = quietWorld();
         world.mode = c.mode;
         const Pixels pixels =
-            renderToPixels([&] { drawPanel(world, "TITLE", "SUBTITLE", {80, 240, 255, 255}); });
+            renderToPixels([&] { drawPanel(world, InputDevice::KeyboardMouse, "TITLE", "SUBTITLE", {80, 240, 255, 255}); });
         const float width = MeasureTextEx(GetFontDefault(), c.keysLine, 17.0f, 2.0f).x;
         const int left = leftmostInRows(pixels, 492, 492 + 17, isAmber);
         EXPECT_NEAR(left, 640.0f - width * 0.5f, 2.0f);

@@ -251,9 +251,10 @@ TEST(TouchStick, TheCentreTrailsAThumbPastFullReachSoTurningBackAnswersAtOnce) {
 TEST(TouchGestures, ATapStartsARunAndTheStartingFingerNeverLaunches) {
     World& world = freshWorld(GameMode::Title);
     FrameClock clock = {};
-    runFrame(world, clock, keysWith({{1, kArenaPoint, false}}), kSixtyHz);
+    const FrameResult first = runFrame(world, clock, keysWith({{1, kArenaPoint, false}}), kSixtyHz);
     EXPECT_EQ(world.mode, GameMode::Playing);
-    EXPECT_EQ(world.device, InputDevice::Touch);
+    EXPECT_EQ(clock.device, InputDevice::Touch);
+    EXPECT_EQ(first.device, InputDevice::Touch) << "the frame's hints name touch at once";
     world.introTimer = 0.0f;
     for (int i = 0; i < 5; ++i) {
         runFrame(world, clock, keysWith({{1, {kArenaPoint.x + 4.0f * i, kArenaPoint.y}, false}}),
@@ -338,9 +339,9 @@ TEST(TouchGestures, AHeldFingerSteersTheRoundAndALiftedOneLetsItFlyStraight) {
     for (const SteerCase& c : cases) {
         SCOPED_TRACE(c.what);
         World& world = freshWorld(GameMode::Playing, true);
-        world.device = InputDevice::Touch;
         world.round.pos = {300.0f, 380.0f};
         FrameClock clock = {};
+        clock.device = InputDevice::Touch;
         const float turn = turnOver(world, clock, c.fingers, 6);
         ASSERT_TRUE(world.round.inFlight);
         if (c.turns == 0) {
@@ -410,8 +411,8 @@ TEST(TouchDevice, TheDeviceUsedLastIsTheOneTheHintsName) {
     for (const DeviceCase& c : kDeviceCases) {
         SCOPED_TRACE(c.what);
         World& world = freshWorld(GameMode::Paused);
-        world.device = c.before;
         FrameClock clock = {};
+        clock.device = c.before;
         runFrame(world, clock, keysWith({}), kSixtyHz);  // the mouse is known from here
         FrameKeys keys = keysWith(c.finger ? std::vector<Touch>{{1, kArenaPoint, false}}
                                            : std::vector<Touch>{});
@@ -423,8 +424,9 @@ TEST(TouchDevice, TheDeviceUsedLastIsTheOneTheHintsName) {
             keys.pad.axis[GAMEPAD_AXIS_RIGHT_TRIGGER] = -1.0f;
             keys.pad.pressed[GAMEPAD_BUTTON_RIGHT_FACE_RIGHT] = true;
         }
-        runFrame(world, clock, keys, kSixtyHz);
-        EXPECT_EQ(world.device, c.after);
+        const FrameResult frame = runFrame(world, clock, keys, kSixtyHz);
+        EXPECT_EQ(clock.device, c.after);
+        EXPECT_EQ(frame.device, c.after);
     }
 }
 
