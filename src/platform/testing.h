@@ -30,6 +30,9 @@ enum TestingWindowEvent {
 void testingPushWindowEvent(TestingWindowEvent event);
 // Frames EndDrawing has put on the window since it opened.
 long testingPresentedFrames();
+// Frames EndDrawing slept through instead of presenting, the window being
+// minimised or hidden, since it opened.
+long testingOffScreenSleeps();
 // Queue the application quit request (SDL_QUIT) or the window's close button.
 void testingPushQuit();
 void testingPushWindowClose();

@@ -314,4 +314,25 @@ TEST(AudioWithoutDevice, AStartAndAnExitSayOneLine) {
     }
 }
 
+// Opening the device quietly keeps OpenAL's own word for the rest of the run:
+// what it reports later (here, at exit, a device the program left open) still
+// reaches standard error at OpenAL's own level.
+TEST(AudioDeviceOpen, OpenAlStillReportsOnceTheDeviceIsOpen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string conf = std::string(VZ_TEST_BINARY_DIR) + "/null_device.conf";
+            FILE* file = std::fopen(conf.c_str(), "w");
+            std::fputs("[general]\ndrivers = null\n", file);
+            std::fclose(file);
+            setenv("ALSOFT_CONF", conf.c_str(), 1);
+            unsetenv("ALSOFT_LOGLEVEL");
+            InitAudioDevice();
+            const bool ready = IsAudioDeviceReady();
+            std::remove(conf.c_str());
+            std::exit(ready ? 0 : 1);  // the device left open for OpenAL to report
+        },
+        ::testing::ExitedWithCode(0), "AL lib: \\(EE\\) alc_cleanup: 1 device not closed");
+}
+
 }  // namespace

@@ -12,8 +12,6 @@ namespace {
 
 using namespace play_driver;
 
-// At least this long per frame while nothing is shown: the layer sleeps 50 ms.
-constexpr float kOffScreenFrameSeconds = 0.045f;
 constexpr int kFramesAway = 5;
 
 struct LeaveCase {
@@ -59,15 +57,16 @@ TEST_F(LeaveWindow, LeavingPausesTheRunAndOnlyEscResumesIt) {
         ASSERT_GT(framesUntil(session, [&] { return world.mode == GameMode::Paused; }), 0);
         const float clock = world.clock;
         const long presented = testingPresentedFrames();
+        const long slept = testingOffScreenSleeps();
         runFrames(kFramesAway);
         EXPECT_EQ(world.clock, clock) << "the run went on while the player was away";
         if (!c.shownMeanwhile) {
             EXPECT_EQ(testingPresentedFrames(), presented) << "frames were drawn off screen";
-            EXPECT_GE(GetFrameTime(), kOffScreenFrameSeconds) << "frames spun off screen";
+            EXPECT_EQ(testingOffScreenSleeps(), slept + kFramesAway) << "frames spun off screen";
         } else {
             // Paused and still on screen: the pause panel stays on the window.
             EXPECT_TRUE(IsLastFrameOnScreen());
-            EXPECT_LT(GetFrameTime(), kOffScreenFrameSeconds) << "frames slept on screen";
+            EXPECT_EQ(testingOffScreenSleeps(), slept) << "frames slept on screen";
         }
 
         testingPushWindowEvent(c.comeBack);

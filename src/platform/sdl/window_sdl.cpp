@@ -79,6 +79,7 @@ struct WindowState {
     bool everShown = false;  // hidden test windows draw and are read back as usual
     bool fitPending = false;  // the window manager's frame is not known yet
     long presentedFrames = 0;
+    long offScreenSleeps = 0;
     bool lastFrameOnScreen = false;  // nothing has touched the window since the last swap
 
     int targetFps = 0;  // 0: no frame limit
@@ -392,6 +393,7 @@ void InitWindow(int width, int height, const char* title) {
     state.hidden = (flags & SDL_WINDOW_HIDDEN) != 0;
     state.everShown = !state.hidden;
     state.presentedFrames = 0;
+    state.offScreenSleeps = 0;
     state.fitPending = !hidden && !isHeadlessDriver(SDL_GetCurrentVideoDriver());
     resetInput();
     int mx = 0;
@@ -518,6 +520,7 @@ void EndDrawing() {
     if (!IsWindowReady()) return;
     if (offScreen()) {
         SDL_Delay(kOffScreenSleepMs);
+        ++state.offScreenSleeps;
         state.lastFrameOnScreen = false;
     } else {
         PixelSize drawable = drawableNow();
@@ -544,3 +547,4 @@ void KeepLastFrame() {
 }
 
 long testingPresentedFrames() { return state.presentedFrames; }
+long testingOffScreenSleeps() { return state.offScreenSleeps; }
