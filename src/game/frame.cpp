@@ -111,7 +111,7 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
     result.input.mouse = aimPoint(world, all, clock.pad);
     result.device = clock.device;
     if (clock.device == InputDevice::Touch) {
-        result.input.mouse = touchAimPoint(world, all, touch, clock.pad);
+        result.input.mouse = touchAimPoint(world, all, touch, clock.touch, clock.pad);
     }
     if (world.mode != startMode) {
         result.input.launchPressed = false;
@@ -138,6 +138,8 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
     if (result.input.launchPressed) {
         clock.pendingLaunch = true;
         clock.pendingMode = world.mode;
+    } else {
+        clock.touch.launchAimKept = false;
     }
     result.alpha = static_cast<float>(clock.accumulator / static_cast<double>(kStep));
     return result;

@@ -54,7 +54,8 @@ TouchRole roleFor(Vector2 p, GameMode mode, const World& world, const TouchMemor
     return holds(memory, TouchRole::Aim) ? TouchRole::Ignored : TouchRole::Aim;
 }
 
-void pressFor(FrameKeys& keys, const Finger& finger, GameMode mode, const World& world) {
+void pressFor(FrameKeys& keys, const Finger& finger, GameMode mode, const World& world,
+              TouchMemory& memory) {
     switch (finger.role) {
         case TouchRole::Start: keys.enterPressed = true; break;
         case TouchRole::Pause:
@@ -62,7 +63,11 @@ void pressFor(FrameKeys& keys, const Finger& finger, GameMode mode, const World&
         case TouchRole::Restart: keys.rPressed = true; break;
         case TouchRole::Shake: keys.f1Pressed = true; break;
         case TouchRole::Aim:
-            if (mode == GameMode::Playing && !world.round.inFlight) keys.leftPressed = true;
+            if (mode == GameMode::Playing && !world.round.inFlight) {
+                keys.leftPressed = true;
+                memory.launchAimKept = true;
+                memory.launchAim = finger.pos;
+            }
             break;
         default: break;
     }
@@ -126,10 +131,12 @@ TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, Touc
         Finger* finger = fingerWithId(memory, point.id);
         if (finger == nullptr) {
             if (memory.count == kTouchSlots) continue;
+            // The role is read from the fingers already down: the slot the new
+            // one takes still holds whichever finger lifted from it last.
+            const TouchRole role = roleFor(point.pos, mode, world, memory);
             finger = &memory.fingers[memory.count++];
-            *finger = Finger{point.id, roleFor(point.pos, mode, world, memory), point.pos, point.pos};
-            // roleFor saw the memory without this finger: it is counted only now.
-            pressFor(keys, *finger, mode, world);
+            *finger = Finger{point.id, role, point.pos, point.pos};
+            pressFor(keys, *finger, mode, world, memory);
             frame.landed = true;
         }
         finger->pos = point.pos;
@@ -147,7 +154,12 @@ TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, Touc
     return frame;
 }
 
-Vector2 touchAimPoint(const World& world, const FrameKeys& keys, TouchFrame touch, PadMemory& pad) {
+Vector2 touchAimPoint(const World& world, const FrameKeys& keys, TouchFrame touch,
+                      const TouchMemory& memory, PadMemory& pad) {
+    if (!touch.aimed && memory.launchAimKept) {
+        pad.keepingAim = false;
+        return memory.launchAim;
+    }
     if (!touch.aimed) return stickAimPoint(world, {0.0f, 0.0f}, pad);
     // The finger placed the aim: a later rest keeps the aim it left, not an older one.
     pad.keepingAim = false;

@@ -49,6 +49,10 @@ struct Finger {
 struct TouchMemory {
     int count;
     Finger fingers[kTouchSlots];  // on the glass, in landing order
+    // A tap's launch waits for a step during hitstop, when the finger is
+    // long gone: it still flies toward where the finger was.
+    bool launchAimKept;
+    Vector2 launchAim;  // game pixels
 };
 
 // A button drawn, and answering, only while touch is in use.
@@ -78,11 +82,12 @@ struct TouchFrame {
 TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, TouchMemory& memory);
 
 // Where the aim point lies while touch is the device in use: the aim finger
-// (keys.mouse after addTouchKeys) while one is down; with none, as the
-// controller's resting stick leaves it: the Round flies straight on, the
-// housed body keeps its aim.
+// (keys.mouse after addTouchKeys) while one is down; the point a tap
+// launched toward while that launch still waits for a step; with neither,
+// as the controller's resting stick leaves it: the Round flies straight on,
+// the housed body keeps its aim.
 Vector2 touchAimPoint(const World& world, const FrameKeys& keys, TouchFrame touch,
-                      PadMemory& pad);
+                      const TouchMemory& memory, PadMemory& pad);
 
 // The stick finger's walk, length at most 1; zero without one.
 Vector2 touchMove(const TouchMemory& memory);

@@ -1,0 +1,94 @@
+// Taps one after another, each made once the previous flight is over, run
+// the whole way a browser's touch events go: into the layer's touch state
+// between frames, read by the frame as the play loop reads it, and let go
+// at the frame's end. Every one of them must launch, toward its own point,
+// whether the browser reuses a finger's identifier or gives each a new one,
+// and whether the tap falls inside one frame or spans a few. A tap made in
+// the hitstop that ends a flight is among them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/frame.h"
+#include "game/touch_input.h"
+#include "platform/touch_state.h"
+
+namespace {
+
+constexpr float kSixtyHz = 1.0f / 60.0f;
+constexpr int kTaps = 12;
+
+TouchKeys sampledTouch() {
+    TouchKeys touch = {};
+    for (int i = 0; i < GetTouchPointCount() && touch.count < kTouchSlots; ++i) {
+        touch.points[touch.count++] =
+            TouchPoint{GetTouchPointId(i), GetTouchPosition(i), IsTouchPointLifted(i)};
+    }
+    return touch;
+}
+
+void playFrame(World& world, FrameClock& clock) {
+    FrameKeys keys = {};
+    keys.mouse = {640.0f, 360.0f};  // a mouse that never moves
+    keys.touch = sampledTouch();
+    runFrame(world, clock, keys, kSixtyHz);
+    touchEndFrame();
+}
+
+struct TapCase {
+    const char* what;
+    bool newIdEachTap;
+    int framesHeld;  // 0: the finger lands and lifts between two frames
+};
+
+const TapCase kTapCases[] = {
+    {"one identifier, taps inside a frame", false, 0},
+    {"a new identifier each tap, taps inside a frame", true, 0},
+    {"one identifier, taps held over three frames", false, 3},
+    {"a new identifier each tap, taps held over three frames", true, 3},
+};
+
+// Points right of the body across the arena, top to bottom.
+Vector2 tapPoint(int n) { return {1000.0f + 20.0f * (n % 3), 140.0f + 90.0f * (n % 5)}; }
+
+TEST(TapsInARow, EveryTapAfterAFlightLaunchesTowardItsPoint) {
+    for (const TapCase& c : kTapCases) {
+        SCOPED_TRACE(c.what);
+        static World world;
+        initWorld(world);
+        startRun(world);
+        world.introTimer = 0.0f;
+        FrameClock clock = {};
+        clock.device = InputDevice::Touch;
+        touchReleaseAll();
+        int launched = 0;
+        int afterHitstop = 0;
+        for (int n = 0; n < kTaps; ++n) {
+            SCOPED_TRACE(testing::Message() << "tap " << n);
+            world.integrity = 3;  // the Hosts' shots end no run here
+            // A chamber the taps cleared takes no launch until the next one is set up.
+            for (int f = 0; f < 600 && (world.round.inFlight || world.clearTimer > 0.0f); ++f) {
+                playFrame(world, clock);
+            }
+            ASSERT_FALSE(world.round.inFlight) << "the flight never ended";
+            ASSERT_EQ(world.mode, GameMode::Playing);
+            afterHitstop += world.hitstop > 0.0f;
+            const int id = c.newIdEachTap ? 100 + n : 7;
+            const Vector2 p = tapPoint(n);
+            touchPointDown(id, p);
+            for (int f = 0; f < c.framesHeld; ++f) playFrame(world, clock);
+            touchPointUp(id, p);
+            for (int f = 0; f < 30 && !world.round.inFlight; ++f) playFrame(world, clock);
+            if (!world.round.inFlight) continue;
+            ++launched;
+            const Vector2 body = world.round.origin;
+            const float want = std::atan2(p.y - body.y, p.x - body.x);
+            const float got = std::atan2(world.body.aim.y, world.body.aim.x);
+            EXPECT_NEAR(got, want, 1e-3f) << "launched away from the tap";
+        }
+        EXPECT_EQ(launched, kTaps);
+        EXPECT_GT(afterHitstop, 0) << "no tap fell in a flight's closing hitstop";
+    }
+}
+
+}  // namespace
