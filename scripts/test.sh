@@ -45,7 +45,21 @@ if [ "${VZ_SKIP_SANITIZERS:-0}" != "1" ]; then
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j"$jobs"
+  # LeakSanitizer's own tracer now and then crashes at a process's exit
+  # ("Tracer caught signal 11"), after the test has passed: a fault of the
+  # sanitizer's, not of the game. Where every failure is that crash, the
+  # failed tests run once more; anything else fails as it stands.
+  asan_log="$root/build-asan/ctest.log"
+  if ! ctest --test-dir "$root/build-asan" --output-on-failure --no-tests=error -j"$jobs" 2>&1 | tee "$asan_log"; then
+    failed=$(grep -c . "$root/build-asan/Testing/Temporary/LastTestsFailed.log" || true)
+    tracer=$(grep -c 'LeakSanitizer has encountered a fatal error' "$asan_log" || true)
+    if [ "$failed" -gt 0 ] && [ "$tracer" -ge "$failed" ]; then
+      echo "== $failed test(s) lost to LeakSanitizer's tracer crash: running them again"
+      ctest --test-dir "$root/build-asan" --output-on-failure --rerun-failed
+    else
+      exit 1
+    fi
+  fi
   echo "== on an X server (Xvfb), under sanitizers"
   "$root/scripts/with_xvfb.sh" "$root/scripts/x_server_checks.sh" "$root/build-asan"
 fi
