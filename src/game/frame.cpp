@@ -98,7 +98,7 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
     const bool mouseMoved = clock.pad.mouseKnown && (keys.mouse.x != clock.pad.lastMouse.x ||
                                                      keys.mouse.y != clock.pad.lastMouse.y);
     FrameKeys all = withPadKeys(keys, startMode, clock.pad);
-    const TouchFrame touch = addTouchKeys(all, world, startMode, clock.touch);
+    const TouchFrame touch = addTouchKeys(all, world, startMode, clock.touch, dt);
     clock.device = deviceUsedLast(clock.device, keys, mouseMoved, touch.landed);
     applyModeKeys(world, all);
 

@@ -1,6 +1,9 @@
 // The touch mapping. A finger's role is fixed when it lands, so a thumb that
 // slides from the stick's side into the arena keeps walking, and a third
 // finger or a palm takes no role a finger already has: it changes nothing.
+// The one role decided later is the thumb's on the stick's side: a short
+// touch that barely moves is a tap there too, and launches when it lifts;
+// held or slid, it is the stick from where it landed.
 // While the Round flies the body cannot walk, so a thumb landing then holds
 // focus: the left thumb is free for it while the right one steers.
 #include "game/touch_input.h"
@@ -50,8 +53,20 @@ TouchRole roleFor(Vector2 p, GameMode mode, const World& world, const TouchMemor
         if (!holds(memory, TouchRole::Aim)) return TouchRole::Aim;
         return holds(memory, TouchRole::Focus) ? TouchRole::Ignored : TouchRole::Focus;
     }
-    if (p.x < kStickZoneRight && !holds(memory, TouchRole::Stick)) return TouchRole::Stick;
+    if (p.x < kStickZoneRight && !holds(memory, TouchRole::Stick) && !holds(memory, TouchRole::Thumb)) {
+        return TouchRole::Thumb;
+    }
     return holds(memory, TouchRole::Aim) ? TouchRole::Ignored : TouchRole::Aim;
+}
+
+// The left click at a point, while the Round is housed in play.
+void launchToward(FrameKeys& keys, Vector2 at, GameMode mode, const World& world,
+                  TouchMemory& memory) {
+    if (mode != GameMode::Playing || world.round.inFlight) return;
+    keys.leftPressed = true;
+    keys.mouse = at;
+    memory.launchAimKept = true;
+    memory.launchAim = at;
 }
 
 void pressFor(FrameKeys& keys, const Finger& finger, GameMode mode, const World& world,
@@ -62,14 +77,18 @@ void pressFor(FrameKeys& keys, const Finger& finger, GameMode mode, const World&
         case TouchRole::Resume: keys.escapePressed = true; break;
         case TouchRole::Restart: keys.rPressed = true; break;
         case TouchRole::Shake: keys.f1Pressed = true; break;
-        case TouchRole::Aim:
-            if (mode == GameMode::Playing && !world.round.inFlight) {
-                keys.leftPressed = true;
-                memory.launchAimKept = true;
-                memory.launchAim = finger.pos;
-            }
-            break;
+        case TouchRole::Aim: launchToward(keys, finger.pos, mode, world, memory); break;
         default: break;
+    }
+}
+
+// A thumb still undecided after this frame's move is the stick once it has
+// slid or stayed too long for a tap.
+void settleThumb(Finger& finger) {
+    const float dx = finger.pos.x - finger.anchor.x;
+    const float dy = finger.pos.y - finger.anchor.y;
+    if (dx * dx + dy * dy > kTapSlop * kTapSlop || finger.held > kTapTime) {
+        finger.role = TouchRole::Stick;
     }
 }
 
@@ -80,9 +99,11 @@ const TouchPoint* pointWithId(const TouchKeys& touch, int id) {
     return nullptr;
 }
 
-Finger* fingerWithId(TouchMemory& memory, int id) {
+// The finger still on the glass under this identifier, skipping the ones
+// marked lifted this frame.
+Finger* fingerWithId(TouchMemory& memory, int id, const bool* lifted) {
     for (int i = 0; i < memory.count; ++i) {
-        if (memory.fingers[i].id == id) return &memory.fingers[i];
+        if (memory.fingers[i].id == id && !lifted[i]) return &memory.fingers[i];
     }
     return nullptr;
 }
@@ -120,37 +141,54 @@ const TouchButton* touchButtonAt(Vector2 p, GameMode mode) {
     return nullptr;
 }
 
-TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, TouchMemory& memory) {
+TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, TouchMemory& memory,
+                        float frameTime) {
     const TouchKeys& touch = keys.touch;
     // A finger the browser took back is gone without a lift.
     keepFingers(memory, [&](const Finger& f) { return pointWithId(touch, f.id) != nullptr; });
 
     TouchFrame frame = {false, false};
+    // Fingers that lifted this frame, by slot: a point listed later under the
+    // same identifier is a new finger that landed after the lift.
+    bool lifted[kTouchSlots] = {};
     for (int i = 0; i < touch.count && i < kTouchSlots; ++i) {
         const TouchPoint& point = touch.points[i];
-        Finger* finger = fingerWithId(memory, point.id);
+        Finger* finger = fingerWithId(memory, point.id, lifted);
         if (finger == nullptr) {
             if (memory.count == kTouchSlots) continue;
             // The role is read from the fingers already down: the slot the new
             // one takes still holds whichever finger lifted from it last.
             const TouchRole role = roleFor(point.pos, mode, world, memory);
             finger = &memory.fingers[memory.count++];
-            *finger = Finger{point.id, role, point.pos, point.pos};
+            *finger = Finger{point.id, role, point.pos, point.pos, 0.0f};
             pressFor(keys, *finger, mode, world, memory);
             frame.landed = true;
+        } else {
+            finger->held += frameTime;
         }
         finger->pos = point.pos;
+        if (finger->role == TouchRole::Thumb) settleThumb(*finger);
+        if (finger->role == TouchRole::Thumb && point.lifted) {
+            launchToward(keys, finger->anchor, mode, world, memory);
+            frame.aimed = frame.aimed || keys.leftPressed;
+        }
         if (finger->role == TouchRole::Stick) dragAnchor(*finger);
         if (finger->role == TouchRole::Aim) {
             keys.mouse = finger->pos;
             frame.aimed = true;
         }
         if (finger->role == TouchRole::Focus && !point.lifted) keys.rightDown = true;
+        if (point.lifted) {
+            // Gone for the fingers that land after it in this frame.
+            lifted[finger - memory.fingers] = true;
+            finger->role = TouchRole::Ignored;
+        }
     }
-    keepFingers(memory, [&](const Finger& f) {
-        const TouchPoint* point = pointWithId(touch, f.id);
-        return point != nullptr && !point->lifted;
-    });
+    int kept = 0;
+    for (int i = 0; i < memory.count; ++i) {
+        if (!lifted[i]) memory.fingers[kept++] = memory.fingers[i];
+    }
+    memory.count = kept;
     return frame;
 }
 

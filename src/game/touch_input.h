@@ -30,6 +30,7 @@ struct TouchKeys {
 enum class TouchRole : unsigned char {
     Ignored,  // a finger beyond the ones that play, or one landing on a paused arena
     Start,    // a tap on the title or an end panel: starts a run
+    Thumb,    // landed on the stick's side, Round housed: a tap if it lifts soon, else the stick
     Stick,    // walks the body from where it landed
     Aim,      // the aim point; landing with the Round housed launches it
     Focus,    // held: focus time
@@ -42,8 +43,9 @@ enum class TouchRole : unsigned char {
 struct Finger {
     int id;
     TouchRole role;
-    Vector2 anchor;  // the stick's centre, game pixels
+    Vector2 anchor;  // where it landed; the stick's centre, game pixels
     Vector2 pos;
+    float held;      // seconds on the glass, frame time
 };
 
 struct TouchMemory {
@@ -67,7 +69,13 @@ extern const TouchButton kTouchButtons[];
 extern const int kTouchButtonCount;
 
 constexpr float kStickReach = 90.0f;  // px of thumb travel to full speed
-constexpr float kStickZoneRight = 512.0f;  // px: a thumb landing left of this holds the stick
+constexpr float kStickZoneRight = 512.0f;  // px: a thumb held or slid left of this is the stick
+// A tap on the stick's side: lifted within this time, having moved no
+// further than this from where it landed (game px; on a 844 x 390 phone
+// 16 px are 8.7 CSS px, the common touch slop, and well inside the stick's
+// dead zone, so no tap ever walked).
+constexpr float kTapTime = 0.25f;  // s
+constexpr float kTapSlop = 16.0f;  // px
 
 // What the fingers did this frame.
 struct TouchFrame {
@@ -77,9 +85,12 @@ struct TouchFrame {
 
 // The fingers' keys added to the keys: Start is ENTER, Pause and Resume are
 // ESC, Restart is R, Shake is F1, a held Focus finger is the right button, an
-// aim finger landing with the Round housed in play is the left click, and the
+// aim finger landing with the Round housed in play is the left click, as is
+// a tap lifting on the stick's side (the mouse then at the tap), and the
 // aim finger is the mouse. `mode` is the mode the frame began in.
-TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, TouchMemory& memory);
+// frameTime is the frame's own time, which ages the fingers.
+TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, TouchMemory& memory,
+                        float frameTime);
 
 // Where the aim point lies while touch is the device in use: the aim finger
 // (keys.mouse after addTouchKeys) while one is down; the point a tap

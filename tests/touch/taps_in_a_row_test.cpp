@@ -35,6 +35,12 @@ void playFrame(World& world, FrameClock& clock) {
     touchEndFrame();
 }
 
+// Marks the Round's origin before a tap: a launch sets it to the body, even
+// one whose flight ends in the same frame against a wall close by.
+constexpr Vector2 kNoLaunch = {-1.0f, -1.0f};
+
+bool launchedSince(const World& world) { return world.round.origin.x != kNoLaunch.x; }
+
 struct TapCase {
     const char* what;
     bool newIdEachTap;
@@ -48,8 +54,11 @@ const TapCase kTapCases[] = {
     {"a new identifier each tap, taps held over three frames", true, 3},
 };
 
-// Points right of the body across the arena, top to bottom.
-Vector2 tapPoint(int n) { return {1000.0f + 20.0f * (n % 3), 140.0f + 90.0f * (n % 5)}; }
+// Points across the arena, the stick's side among them, top to bottom.
+Vector2 tapPoint(int n) {
+    const float xs[] = {1000.0f, 380.0f, 760.0f, 250.0f};
+    return {xs[n % 4], 140.0f + 90.0f * (n % 5)};
+}
 
 TEST(TapsInARow, EveryTapAfterAFlightLaunchesTowardItsPoint) {
     for (const TapCase& c : kTapCases) {
@@ -63,6 +72,7 @@ TEST(TapsInARow, EveryTapAfterAFlightLaunchesTowardItsPoint) {
         touchReleaseAll();
         int launched = 0;
         int afterHitstop = 0;
+        int aimed = 0;
         for (int n = 0; n < kTaps; ++n) {
             SCOPED_TRACE(testing::Message() << "tap " << n);
             world.integrity = 3;  // the Hosts' shots end no run here
@@ -73,20 +83,26 @@ TEST(TapsInARow, EveryTapAfterAFlightLaunchesTowardItsPoint) {
             ASSERT_FALSE(world.round.inFlight) << "the flight never ended";
             ASSERT_EQ(world.mode, GameMode::Playing);
             afterHitstop += world.hitstop > 0.0f;
+            world.round.origin = kNoLaunch;
             const int id = c.newIdEachTap ? 100 + n : 7;
             const Vector2 p = tapPoint(n);
             touchPointDown(id, p);
             for (int f = 0; f < c.framesHeld; ++f) playFrame(world, clock);
             touchPointUp(id, p);
-            for (int f = 0; f < 30 && !world.round.inFlight; ++f) playFrame(world, clock);
-            if (!world.round.inFlight) continue;
+            for (int f = 0; f < 30 && !launchedSince(world); ++f) playFrame(world, clock);
+            if (!launchedSince(world)) continue;
             ++launched;
+            // A flight over within the frame it began in (a wall or a Host close
+            // by) has let later steps turn the body: its aim says nothing.
+            if (!world.round.inFlight) continue;
+            ++aimed;
             const Vector2 body = world.round.origin;
             const float want = std::atan2(p.y - body.y, p.x - body.x);
             const float got = std::atan2(world.body.aim.y, world.body.aim.x);
             EXPECT_NEAR(got, want, 1e-3f) << "launched away from the tap";
         }
         EXPECT_EQ(launched, kTaps);
+        EXPECT_GE(aimed, kTaps - 2) << "too few launches to judge their aim";
         EXPECT_GT(afterHitstop, 0) << "no tap fell in a flight's closing hitstop";
     }
 }

@@ -79,8 +79,8 @@ const RoleCase kRoleCases[] = {
      {true, false, false, false, false, false}},
     {"a tap on the lost panel starts, even on a play button", GameMode::Lost, false, {},
      kPauseButton, TouchRole::Start, {true, false, false, false, false, false}},
-    {"a thumb on the left holds the stick", GameMode::Playing, false, {}, kLeftThumb,
-     TouchRole::Stick, {false, false, false, false, false, false}},
+    {"a thumb on the left waits to be a tap or the stick", GameMode::Playing, false, {},
+     kLeftThumb, TouchRole::Thumb, {false, false, false, false, false, false}},
     {"a finger in the arena aims and launches", GameMode::Playing, false, {}, kArenaPoint,
      TouchRole::Aim, {false, true, false, false, false, false}},
     {"a second left thumb aims when the stick is taken", GameMode::Playing, false,
@@ -124,12 +124,12 @@ TEST(TouchRoles, AFingerTakesTheRoleOfWhereAndWhenItLands) {
         const World& world = freshWorld(c.mode, c.inFlight);
         TouchMemory memory = {};
         FrameKeys before = keysWith(c.earlier);
-        addTouchKeys(before, world, c.mode, memory);
+        addTouchKeys(before, world, c.mode, memory, kSixtyHz);
 
         std::vector<Touch> now = c.earlier;
         now.push_back({9, c.lands, false});
         FrameKeys keys = keysWith(now);
-        const TouchFrame frame = addTouchKeys(keys, world, c.mode, memory);
+        const TouchFrame frame = addTouchKeys(keys, world, c.mode, memory, kSixtyHz);
         EXPECT_TRUE(frame.landed);
         ASSERT_EQ(memory.count, static_cast<int>(now.size()));
         EXPECT_EQ(memory.fingers[memory.count - 1].role, c.role);
@@ -146,11 +146,11 @@ TEST(TouchRoles, ARoleLastsUntilTheFingerLifts) {
     const World& world = freshWorld(GameMode::Playing);
     TouchMemory memory = {};
     FrameKeys keys = keysWith({{4, kLeftThumb, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory);
+    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
     // The thumb slides across into the arena and onto the focus button: still the stick.
     for (Vector2 p : {kArenaPoint, kFocusButton}) {
         keys = keysWith({{4, p, false}});
-        const TouchFrame frame = addTouchKeys(keys, world, GameMode::Playing, memory);
+        const TouchFrame frame = addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
         EXPECT_FALSE(frame.landed);
         EXPECT_FALSE(frame.aimed);
         EXPECT_FALSE(keys.leftPressed);
@@ -158,7 +158,7 @@ TEST(TouchRoles, ARoleLastsUntilTheFingerLifts) {
         ASSERT_NE(stickFinger(memory), nullptr);
     }
     keys = keysWith({{4, kFocusButton, true}});
-    addTouchKeys(keys, world, GameMode::Playing, memory);
+    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
     EXPECT_EQ(memory.count, 0) << "a lifted finger is forgotten after its frame";
 }
 
@@ -166,10 +166,10 @@ TEST(TouchRoles, AFingerTheBrowserTakesBackLeavesWithoutALift) {
     const World& world = freshWorld(GameMode::Playing, true);
     TouchMemory memory = {};
     FrameKeys keys = keysWith({{1, kArenaPoint, false}, {2, kFocusButton, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory);
+    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
     EXPECT_TRUE(keys.rightDown);
     keys = keysWith({{1, kArenaPoint, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory);
+    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
     EXPECT_FALSE(keys.rightDown) << "the cancelled focus finger holds nothing";
     EXPECT_FALSE(touchFocusHeld(memory));
     EXPECT_EQ(memory.count, 1);
@@ -183,11 +183,83 @@ TEST(TouchRoles, MoreFingersThanSlotsAreIgnored) {
     for (int i = 0; i < kTouchSlots; ++i) {
         keys.touch.points[i] = TouchPoint{100 + i, {600.0f + 10.0f * i, 400.0f}, false};
     }
-    addTouchKeys(keys, world, GameMode::Playing, memory);
+    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
     EXPECT_EQ(memory.count, kTouchSlots);
     int aims = 0;
     for (int i = 0; i < memory.count; ++i) aims += memory.fingers[i].role == TouchRole::Aim;
     EXPECT_EQ(aims, 1) << "one finger aims; the rest change nothing";
+}
+
+TEST(TouchRoles, AFingerLandingAgainUnderAnIdentifierLiftedThisFrameIsANewFinger) {
+    const World& world = freshWorld(GameMode::Playing, true);
+    TouchMemory memory = {};
+    FrameKeys keys = keysWith({{4, kArenaPoint, false}});
+    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
+    const Vector2 again = {1000.0f, 200.0f};
+    keys = keysWith({{4, kArenaPoint, true}, {4, again, false}});
+    const TouchFrame frame = addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
+    EXPECT_TRUE(frame.landed);
+    ASSERT_EQ(memory.count, 1) << "the lifted finger is gone, the new one stays";
+    EXPECT_EQ(memory.fingers[0].pos.x, again.x);
+    EXPECT_EQ(memory.fingers[0].role, TouchRole::Aim);
+}
+
+// ---- A tap or the stick on the stick's side ------------------------------------------------
+
+struct ThumbCase {
+    const char* what;
+    Vector2 slides;  // px from where it landed, before it lifts
+    int framesDown;  // frames on the glass before the frame it lifts in (0: within one frame)
+    bool launches;
+};
+
+const ThumbCase kThumbCases[] = {
+    {"a tap within one frame", {0.0f, 0.0f}, 0, true},
+    {"a quick still tap", {0.0f, 0.0f}, 3, true},
+    {"a tap that trembles inside the slop", {0.6f * kTapSlop, -0.6f * kTapSlop}, 3, true},
+    {"the longest tap", {0.0f, 0.0f}, 14, true},  // 14 frames: 0.233 s
+    {"a thumb that slid past the slop is the stick", {kTapSlop + 2.0f, 0.0f}, 3, false},
+    {"a thumb held past the tap's time is the stick", {0.0f, 0.0f}, 18, false},  // 0.3 s
+};
+
+TEST(TouchThumb, AShortStillTouchOnTheLeftLaunchesAndAHeldOrSlidOneIsTheStick) {
+    const Vector2 landing = {380.0f, 250.0f};  // left of the stick's edge, clear of the body
+    for (const ThumbCase& c : kThumbCases) {
+        SCOPED_TRACE(c.what);
+        World& world = freshWorld(GameMode::Playing);
+        FrameClock clock = {};
+        const Vector2 body = world.body.pos;
+        const Vector2 at = {landing.x + c.slides.x, landing.y + c.slides.y};
+        for (int f = 0; f < c.framesDown; ++f) {
+            runFrame(world, clock, keysWith({{6, f == 0 ? landing : at, false}}), kSixtyHz);
+            EXPECT_FALSE(world.round.inFlight) << "a thumb still down never launches";
+        }
+        const bool stick = stickFinger(clock.touch) != nullptr;
+        runFrame(world, clock, keysWith({{6, c.framesDown == 0 ? landing : at, true}}), kSixtyHz);
+        EXPECT_EQ(world.round.inFlight, c.launches);
+        EXPECT_EQ(stick, !c.launches && c.framesDown > 0) << "the stick, and only then";
+        if (c.launches) {
+            const float want = std::atan2(landing.y - body.y, landing.x - body.x);
+            EXPECT_NEAR(std::atan2(world.body.aim.y, world.body.aim.x), want, 1e-3f)
+                << "toward where the thumb landed";
+        }
+    }
+}
+
+TEST(TouchThumb, AThumbHeldStillIsTheStickAndWalksOnceItLeans) {
+    World& world = freshWorld(GameMode::Playing);
+    FrameClock clock = {};
+    const Vector2 start = world.body.pos;
+    for (int f = 0; f < 20; ++f) runFrame(world, clock, keysWith({{6, kLeftThumb, false}}), kSixtyHz);
+    ASSERT_NE(stickFinger(clock.touch), nullptr);
+    EXPECT_EQ(world.body.pos.x, start.x) << "held still it walks nowhere";
+    for (int f = 0; f < 20; ++f) {
+        runFrame(world, clock, keysWith({{6, {kLeftThumb.x + kStickReach, kLeftThumb.y}, false}}),
+                 kSixtyHz);
+    }
+    EXPECT_GT(world.body.pos.x, start.x + 20.0f);
+    runFrame(world, clock, keysWith({{6, kLeftThumb, true}}), kSixtyHz);
+    EXPECT_FALSE(world.round.inFlight);
 }
 
 // ---- The floating stick ------------------------------------------------------------
@@ -215,11 +287,11 @@ TEST(TouchStick, TheThumbWalksAsFarAsItLeansFromWhereItLanded) {
         SCOPED_TRACE(c.what);
         TouchMemory memory = {};
         FrameKeys keys = keysWith({{3, kLeftThumb, false}});
-        addTouchKeys(keys, world, GameMode::Playing, memory);
+        addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
         EXPECT_EQ(lengthOf(touchMove(memory)), 0.0f) << "landing alone walks nowhere";
         const Vector2 at = {kLeftThumb.x + c.from.x, kLeftThumb.y + c.from.y};
         keys = keysWith({{3, at, false}});
-        addTouchKeys(keys, world, GameMode::Playing, memory);
+        addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
         const Vector2 walk = touchMove(memory);
         EXPECT_NEAR(lengthOf(walk), c.walks, 1e-4f);
         if (c.walks > 0.0f) {
@@ -233,16 +305,16 @@ TEST(TouchStick, TheCentreTrailsAThumbPastFullReachSoTurningBackAnswersAtOnce) {
     const World& world = freshWorld(GameMode::Playing);
     TouchMemory memory = {};
     FrameKeys keys = keysWith({{3, kLeftThumb, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory);
+    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
     keys = keysWith({{3, {kLeftThumb.x + 3.0f * kStickReach, kLeftThumb.y}, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory);
+    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
     EXPECT_NEAR(touchMove(memory).x, 1.0f, 1e-5f);
     // Back by one reach from the far point: the thumb is at the centre, which trailed it.
     keys = keysWith({{3, {kLeftThumb.x + 2.0f * kStickReach, kLeftThumb.y}, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory);
+    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
     EXPECT_EQ(lengthOf(touchMove(memory)), 0.0f);
     keys = keysWith({{3, {kLeftThumb.x + 1.0f * kStickReach, kLeftThumb.y}, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory);
+    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
     EXPECT_NEAR(touchMove(memory).x, -1.0f, 1e-5f) << "a reach back is full speed back";
 }
 
