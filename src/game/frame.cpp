@@ -9,6 +9,7 @@
 // of a later frame, so no click is lost, unless the mode changes first.
 #include "game/frame.h"
 
+#include "game/run_recorder.h"
 #include "game/step.h"
 
 namespace {
@@ -25,12 +26,17 @@ bool endsOrPrecedesRun(GameMode mode) {
     return mode == GameMode::Title || mode == GameMode::Won || mode == GameMode::Lost;
 }
 
-void applyModeKeys(World& world, const FrameKeys& keys) {
+void beginRun(World& world, RunRecorder* recorder) {
+    if (recorder) recordRunStart(*recorder, world);
+    startRun(world);
+}
+
+void applyModeKeys(World& world, const FrameKeys& keys, RunRecorder* recorder) {
     if ((keys.enterPressed || keys.leftPressed) && endsOrPrecedesRun(world.mode)) {
-        startRun(world);
+        beginRun(world, recorder);
     }
     if (keys.rPressed && world.mode != GameMode::Title) {
-        startRun(world);
+        beginRun(world, recorder);
     }
     if (keys.f1Pressed) {
         world.reduceShake = !world.reduceShake;
@@ -100,7 +106,7 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
     FrameKeys all = withPadKeys(keys, startMode, clock.pad);
     const TouchFrame touch = addTouchKeys(all, world, startMode, clock.touch, dt);
     clock.device = deviceUsedLast(clock.device, keys, mouseMoved, touch.landed);
-    applyModeKeys(world, all);
+    applyModeKeys(world, all, clock.recorder);
 
     // The click that starts, restarts, pauses or resumes never also launches,
     // and neither does one carried from before such a change. No frame returns
@@ -123,11 +129,14 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
 
     if (world.hitstop > 0.0f) {
         world.hitstop -= dt;
+        if (clock.recorder) recordHold(*clock.recorder);
     } else if (world.mode == GameMode::Playing) {
         clock.accumulator += dt;
         const double step = static_cast<double>(kStep);
         while (clock.accumulator >= step && result.steps < kMaxStepsPerFrame) {
+            const bool inPlay = world.mode == GameMode::Playing;
             stepWorld(world, result.input, kStep);
+            if (clock.recorder && inPlay) recordStep(*clock.recorder, result.input, world);
             clock.accumulator -= step;
             result.input.launchPressed = false;
             ++result.steps;

@@ -29,6 +29,8 @@ struct FrameKeys {
     TouchKeys touch;    // the fingers on the screen
 };
 
+struct RunRecorder;  // run_recorder.h
+
 // State of the loop that is not game state.
 struct FrameClock {
     double accumulator;   // seconds not yet simulated
@@ -37,6 +39,7 @@ struct FrameClock {
     PadMemory pad;
     TouchMemory touch;
     InputDevice device;   // the device used last, whose words the hints use
+    RunRecorder* recorder;  // the runs' inputs go here when recording; null in play
 };
 
 struct FrameResult {
