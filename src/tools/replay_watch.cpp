@@ -27,11 +27,11 @@ void drawReplayLine(const ReplayViewer& viewer) {
     const uint32_t total = replayStepCount(*viewer.replay);
     if (viewer.ended) {
         const bool same = worldChecksum(*viewer.world) == viewer.replay->checksum;
-        drawTextCentered(same ? TextFormat("REPLAY ENDED (%s): THE END STATE MATCHES THE RECORDING   LEFT BACK   ESC LEAVE",
+        drawTextCentered(same ? TextFormat("REPLAY ENDED (%s): THE END STATE MATCHES THE RECORDING   ENTER PLAY   ESC LEAVE",
                                            viewer.replay->end == RunEnd::Won    ? "WON"
                                            : viewer.replay->end == RunEnd::Lost ? "LOST"
                                                                                 : "RESTARTED")
-                              : "REPLAY ENDED: THE END STATE DIFFERS FROM THE RECORDING   LEFT BACK   ESC LEAVE",
+                              : "REPLAY ENDED: THE END STATE DIFFERS FROM THE RECORDING   ENTER PLAY   ESC LEAVE",
                          kLineY, kLineSize, kLineSpacing, same ? kMatchColor : kDriftColor);
         return;
     }
@@ -59,7 +59,13 @@ int runReplayWatch(const char* path) {
     World& world = *session.world;
     ReplayViewer viewer;
     openViewer(viewer, replay, world);
+    bool takeOver = false;
     while (!WindowShouldClose() && !IsKeyPressed(KEY_ESCAPE)) {
+        // The end panel offers a run of the player's own, and gets one.
+        if (viewer.ended && (IsKeyPressed(KEY_ENTER) || IsMouseButtonPressed(MOUSE_BUTTON_LEFT))) {
+            takeOver = true;
+            break;
+        }
         ViewerKeys keys = {};
         keys.pausePressed = IsKeyPressed(KEY_SPACE);
         keys.forwardPressed = IsKeyPressed(KEY_RIGHT);
@@ -72,6 +78,17 @@ int runReplayWatch(const char* path) {
         drawFrame(world, viewerAlpha(viewer), viewer.last.mouse, viewer.last.focusHeld);
         drawReplayLine(viewer);
         EndDrawing();
+    }
+    if (takeOver) {
+        // The press that took over is spent on the frame that shows the new
+        // run, so it neither starts a second run nor launches.
+        startRun(world);
+        BeginDrawing();
+        ClearBackground(kClearColor);
+        drawFrame(world, 0.0f, GetMousePosition(), false);
+        EndDrawing();
+        while (playFrame(session)) {
+        }
     }
     closePlay(session);
     return 0;
