@@ -77,15 +77,6 @@ void tryBytes(const unsigned char* data, size_t size) {
     }
 }
 
-uint32_t crc32(const unsigned char* data, size_t size) {
-    uint32_t crc = 0xffffffffu;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 void putU32(std::vector<unsigned char>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
@@ -100,7 +91,7 @@ void trySealed(const unsigned char* data, size_t size) {
     b[4] = kReplayVersion;
     putU32(b, 5, static_cast<uint32_t>(size));
     putU32(b, kBuildAt, replayBuildId());
-    putU32(b, size - kCrc, crc32(b.data(), size - kCrc));
+    putU32(b, size - kCrc, replayCheckOf(b.data(), size - kCrc));
     tryBytes(b.data(), b.size());
 }
 

@@ -555,6 +555,8 @@ bool decodeInputs(RangeDecoder& dec, Models& models, uint32_t steps, uint32_t ru
 
 }  // namespace
 
+uint32_t replayCheckOf(const unsigned char* data, size_t size) { return crc32(data, size); }
+
 std::vector<unsigned char> encodeReplay(const Replay& replay) {
     Writer out;
     for (unsigned char c : kMagic) out.byte(c);

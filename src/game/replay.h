@@ -109,6 +109,8 @@ void endReplay(Replay& replay, RunEnd end, const World& world);
 uint32_t replayStepCount(const Replay& replay);
 
 std::vector<unsigned char> encodeReplay(const Replay& replay);
+// The check a replay ends with: CRC-32 (zlib's) of the bytes before it.
+uint32_t replayCheckOf(const unsigned char* data, size_t size);
 // Reads a replay, strictly: on any error `out` is left empty and the reason
 // returned.
 ReplayError decodeReplay(const unsigned char* data, size_t size, Replay& out);
