@@ -2,7 +2,8 @@
 # Builds everything (installing what it needs) and runs every test: first the
 # normal build, then the Debian package and its checks, then the same suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer; the browser build is
-# tested in Chromium, Firefox and WebKit in between. Headless: no display or
+# tested in Chromium, Firefox and WebKit in between, and the replay reader is
+# fuzzed for two minutes. Headless: no display or
 # sound card is needed. What only a real X server shows (the game's own loop, a
 # capture, its last word when the display goes, the browsers that need a
 # window) runs on an Xvfb started and stopped here.
@@ -36,6 +37,9 @@ echo "== browser tests"
 "$root/scripts/with_xvfb.sh" /usr/bin/python3 "$root/tests/browser/page_test.py"
 /usr/bin/python3 "$root/tests/browser/touch_test.py"
 /usr/bin/python3 "$root/tests/browser/faults_test.py"
+
+echo "== fuzzing the replay reader (libFuzzer)"
+"$root/scripts/fuzz.sh" "${VZ_FUZZ_SECONDS:-120}"
 
 if [ "${VZ_SKIP_SANITIZERS:-0}" != "1" ]; then
   echo "== sanitizer build (address, undefined)"

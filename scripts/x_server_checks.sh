@@ -3,7 +3,7 @@
 # server in DISPLAY (scripts/with_xvfb.sh gives one): a capture; the game's
 # icon on its window; the game played through its real loop by xdotool and
 # ended by SIGTERM, which it takes as a quit request (exit 0, and under the
-# sanitizers a clean leak check); and
+# sanitizers a clean leak check); a run recorded, verified and watched; and
 # the game's own last word when its window is destroyed from outside or its
 # connection is cut.
 #   scripts/x_server_checks.sh BUILD_FOLDER
@@ -27,11 +27,12 @@ last=$(tail -n 1 "$scratch/out")
 # loaded machine, right after the previous game ended). The game's
 # environment is game_env: OpenAL's silent null device unless said otherwise.
 game_env=(ALSOFT_DRIVERS=null)
+game_args=()
 start_game() {
   local attempt
   for attempt in 1 2; do
     window=
-    env "${game_env[@]}" "$game" >"$scratch/play.out" 2>"$scratch/play.err" &
+    env "${game_env[@]}" "$game" "${game_args[@]}" >"$scratch/play.out" 2>"$scratch/play.err" &
     pid=$!
     for _ in $(seq 200); do
       window=$(xdotool search --name '^VARNEK//ZOLT' 2>/dev/null | head -n 1 || true)
@@ -69,6 +70,42 @@ kill -TERM "$pid"
 code=0
 wait "$pid" || code=$?
 [ "$code" = 0 ] || fail "the game exited with $code after SIGTERM: $(cat "$scratch/play.err")"
+
+# A run recorded with --record and ended by R, the game's check of its
+# replay, and the replay watched: SPACE, the arrows, then ESC leaves.
+echo "-- a run recorded, verified and watched"
+game_args=(--record "$scratch/run.vzr")
+start_game
+xdotool mousemove --window "$window" 700 400 key Return
+sleep 1
+xdotool keydown d sleep 0.6 mousemove --window "$window" 900 600 click 1 sleep 1 keyup d
+xdotool key r
+sleep 1
+kill -TERM "$pid"
+code=0
+wait "$pid" || code=$?
+[ "$code" = 0 ] || fail "--record exited with $code: $(cat "$scratch/play.err")"
+grep -q "^REPLAY_WRITTEN: $scratch/run.vzr: restarted, " "$scratch/play.out" ||
+  fail "--record did not say it wrote the run: $(cat "$scratch/play.out" "$scratch/play.err")"
+code=0
+"$game" --replay "$scratch/run.vzr" --verify >"$scratch/verify.out" || code=$?
+[ "$code" = 0 ] || fail "--verify exited with $code: $(cat "$scratch/verify.out")"
+grep -q "^REPLAY_MATCHED: $scratch/run.vzr: restarted after " "$scratch/verify.out" ||
+  fail "--verify said: $(cat "$scratch/verify.out")"
+game_args=(--replay "$scratch/run.vzr")
+start_game
+xdotool key space sleep 0.3 key Right sleep 0.3 key Left sleep 0.3 key space sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the replay's window closed before ESC: $(cat "$scratch/play.err")"
+xdotool key Escape
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "ESC did not leave the replay"
+code=0
+wait "$pid" || code=$?
+[ "$code" = 0 ] || fail "--replay exited with $code: $(cat "$scratch/play.err")"
+game_args=()
 
 # As on a machine without a sound card (CI's): ALSA finds no device to
 # open, whatever this machine has. The game says so in one line of its own;

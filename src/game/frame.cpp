@@ -92,14 +92,18 @@ InputFrame sampleInput(const FrameKeys& keys, const TouchMemory& touch) {
 
 }  // namespace
 
+void fadeFeedback(World& world, float dt) {
+    world.shakeTrauma = decayed(world.shakeTrauma, kShakeDecay, dt);
+    world.flash = decayed(world.flash, kFlashDecay, dt);
+}
+
 FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, float frameTime) {
     const float dt = frameTime < kMaxFrameTime ? frameTime : kMaxFrameTime;
     const GameMode startMode = world.mode;
     if (startMode == GameMode::Title) {
         world.clock += dt;
     }
-    world.shakeTrauma = decayed(world.shakeTrauma, kShakeDecay, dt);
-    world.flash = decayed(world.flash, kFlashDecay, dt);
+    fadeFeedback(world, dt);
 
     const bool mouseMoved = clock.pad.mouseKnown && (keys.mouse.x != clock.pad.lastMouse.x ||
                                                      keys.mouse.y != clock.pad.lastMouse.y);

@@ -52,6 +52,9 @@ struct FrameResult {
 constexpr float kMaxFrameTime = 1.0f / 15.0f;
 constexpr int kMaxStepsPerFrame = 8;
 
+// The shake and the flash fade with the frame time, in every mode.
+void fadeFeedback(World& world, float dt);
+
 // One frame, steps 1 to 9: everything but drawing. frameTime is the raw
 // duration of the previous frame; it is capped here.
 FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, float frameTime);

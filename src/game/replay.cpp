@@ -18,7 +18,6 @@ namespace {
 constexpr unsigned char kMagic[4] = {'V', 'Z', 'R', 'P'};
 constexpr size_t kHeaderSize = 4 + 1 + 4;  // magic, version, whole length
 constexpr size_t kCrcSize = 4;
-constexpr uint32_t kMaxBytes = 64u << 20;  // no run of four hours comes near
 constexpr float kQuantum = 16.0f;          // sixteenths of a pixel
 constexpr float kMaxQuantized = 16777216.0f;  // 2^24: every such integer is a float
 
@@ -342,9 +341,29 @@ const char* replayErrorText(ReplayError error) {
 
 uint32_t replayBuildId() { return VZ_STEP_ID; }
 
+ReplayPlatform replayPlatform() {
+#if defined(__EMSCRIPTEN__)
+    return ReplayPlatform::Browser;
+#elif defined(_WIN32)
+    return ReplayPlatform::Windows;
+#else
+    return ReplayPlatform::Desktop;
+#endif
+}
+
+const char* replayPlatformName(ReplayPlatform platform) {
+    switch (platform) {
+        case ReplayPlatform::Desktop: return "the desktop build";
+        case ReplayPlatform::Browser: return "the browser build";
+        case ReplayPlatform::Windows: return "the Windows build";
+    }
+    return "an unknown build";
+}
+
 uint32_t worldChecksum(const World& w) {
     Fnv h;
-    h.i32(static_cast<int32_t>(w.mode));
+    const GameMode mode = w.mode == GameMode::Paused ? GameMode::Playing : w.mode;
+    h.i32(static_cast<int32_t>(mode));
     h.rect(w.arena);
     h.v2(w.body.pos);
     h.v2(w.body.prevPos);
@@ -422,8 +441,9 @@ uint32_t worldChecksum(const World& w) {
 Replay beginReplay(const World& world) {
     Replay replay{};
     replay.build = replayBuildId();
+    replay.platform = replayPlatform();
     replay.rngAtStart = world.rngState;
-    replay.end = RunEnd::Left;
+    replay.end = RunEnd::Restarted;
     return replay;
 }
 
@@ -535,12 +555,15 @@ bool decodeInputs(RangeDecoder& dec, Models& models, uint32_t steps, uint32_t ru
 
 }  // namespace
 
+uint32_t replayCheckOf(const unsigned char* data, size_t size) { return crc32(data, size); }
+
 std::vector<unsigned char> encodeReplay(const Replay& replay) {
     Writer out;
     for (unsigned char c : kMagic) out.byte(c);
     out.byte(kReplayVersion);
     out.u32(0);  // the whole length, filled in below
     out.u32(replay.build);
+    out.byte(static_cast<unsigned>(replay.platform));
     out.u32(replay.rngAtStart);
     out.varint(replayStepCount(replay));
     out.varint(replay.inputs.size());
@@ -566,7 +589,7 @@ ReplayError decodeReplay(const unsigned char* data, size_t size, Replay& out) {
     if (data[4] != kReplayVersion) return ReplayError::UnknownVersion;
     Reader head{data + 5, data + kHeaderSize};
     const uint32_t length = head.u32();
-    if (length > kMaxBytes || length < kHeaderSize + kCrcSize) return ReplayError::Crafted;
+    if (length > kReplayMaxBytes || length < kHeaderSize + kCrcSize) return ReplayError::Crafted;
     if (size < length) return ReplayError::Truncated;
     if (size > length) return ReplayError::Damaged;
     Reader crcAt{data + length - kCrcSize, data + length};
@@ -577,6 +600,8 @@ ReplayError decodeReplay(const unsigned char* data, size_t size, Replay& out) {
     replay.build = in.u32();
     if (in.failed) return ReplayError::Crafted;
     if (replay.build != replayBuildId()) return ReplayError::OtherBuild;
+    const unsigned platform = in.byte();
+    replay.platform = static_cast<ReplayPlatform>(platform);
     replay.rngAtStart = in.u32();
     const uint32_t steps = in.count(kReplayMaxSteps);
     const uint32_t runs = in.count(steps);
@@ -585,7 +610,9 @@ ReplayError decodeReplay(const unsigned char* data, size_t size, Replay& out) {
     replay.end = static_cast<RunEnd>(end);
     replay.checksum = in.u32();
     if (in.failed || end < static_cast<unsigned>(RunEnd::Won) ||
-        end > static_cast<unsigned>(RunEnd::Left)) {
+        end > static_cast<unsigned>(RunEnd::Restarted) ||
+        platform < static_cast<unsigned>(ReplayPlatform::Desktop) ||
+        platform > static_cast<unsigned>(ReplayPlatform::Windows)) {
         return ReplayError::Crafted;
     }
     // Each run of input takes at least a few bits; a count far past what the

@@ -9,8 +9,9 @@
 // rest to the frame times of whoever watches.
 //
 // The file: "VZRP", the format version, the whole length, the build's step id,
-// the generator state, the counts of steps, runs of equal input and holds,
-// how the run ended and the World's checksum at the end; then the runs and
+// the platform that recorded it, the generator state, the counts of steps,
+// runs of equal input and holds, how the run ended and the World's checksum
+// at the end; then the runs and
 // the holds, range coded (range_coder.h); then a CRC-32 of all before it. A
 // run is its buttons, which of its four numbers changed, those numbers, and
 // its length in steps; a number is coded as the residual from a prediction
@@ -29,6 +30,8 @@
 constexpr uint8_t kReplayVersion = 1;
 // Four hours of fixed steps: a longer replay is refused as crafted.
 constexpr uint32_t kReplayMaxSteps = 4u * 60u * 60u * 120u;
+// Bytes of the largest replay read; no run of four hours comes near.
+constexpr uint32_t kReplayMaxBytes = 64u << 20;
 // Ranges a recorded input stays within: the walk of three devices added up,
 // and an aim point within a window of any size the layer maps.
 constexpr float kReplayMaxMove = 3.0f;
@@ -37,8 +40,16 @@ constexpr float kReplayMaxAim = 32768.0f;  // game pixels either side of 0
 enum class RunEnd : uint8_t {
     Won = 1,
     Lost = 2,
-    Restarted = 3,  // R, or the player's start key, ended it
-    Left = 4,       // the game was closed during the run
+    Restarted = 3,  // R ended it
+};
+
+// Where a replay was recorded. The same step on another platform may round
+// sinf, cosf, atan2f or powf differently in the last bit, so a check that
+// does not match names the platform that recorded it.
+enum class ReplayPlatform : uint8_t {
+    Desktop = 1,  // Linux and other desktops built natively
+    Browser = 2,
+    Windows = 3,
 };
 
 // One InputFrame given to `steps` fixed steps in a row.
@@ -49,6 +60,7 @@ struct InputRun {
 
 struct Replay {
     uint32_t build;       // replayBuildId() of the game that recorded it
+    ReplayPlatform platform;
     uint32_t rngAtStart;  // World::rngState as startRun found it
     RunEnd end;
     uint32_t checksum;    // worldChecksum() when the run ended
@@ -70,6 +82,10 @@ enum class ReplayError {
 // The one line that tells the player why, without the program's name.
 const char* replayErrorText(ReplayError error);
 
+// This build's platform, and its name as a line says it ("the browser").
+ReplayPlatform replayPlatform();
+const char* replayPlatformName(ReplayPlatform platform);
+
 // Identifies the step this build runs: replays from a build with another id
 // are refused, since their inputs would steer a different game.
 uint32_t replayBuildId();
@@ -77,7 +93,9 @@ uint32_t replayBuildId();
 // A checksum of the World's game state: what the step reads and writes. Not
 // the sounds, the audio state, the device, the shake setting, nor the shake,
 // flash and hitstop, which the frame times fade; pool slots and walls only
-// where in use, the Round's fields only in flight.
+// where in use, the Round's fields only in flight. A pause is the frame's
+// doing, not the step's: a paused run sums as the run under way, so a run
+// restarted from the pause panel checks against its last step.
 uint32_t worldChecksum(const World& world);
 
 // The replay of a run that startRun is about to begin on `world`.
@@ -91,6 +109,8 @@ void endReplay(Replay& replay, RunEnd end, const World& world);
 uint32_t replayStepCount(const Replay& replay);
 
 std::vector<unsigned char> encodeReplay(const Replay& replay);
+// The check a replay ends with: CRC-32 (zlib's) of the bytes before it.
+uint32_t replayCheckOf(const unsigned char* data, size_t size);
 // Reads a replay, strictly: on any error `out` is left empty and the reason
 // returned.
 ReplayError decodeReplay(const unsigned char* data, size_t size, Replay& out);

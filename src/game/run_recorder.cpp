@@ -27,7 +27,3 @@ void recordStep(RunRecorder& recorder, const InputFrame& input, const World& aft
 void recordHold(RunRecorder& recorder) {
     if (recorder.recording) appendReplayHold(recorder.run);
 }
-
-void recordRunLeft(RunRecorder& recorder, const World& world) {
-    if (recorder.recording) finish(recorder, RunEnd::Left, world);
-}

@@ -1,7 +1,8 @@
 // Recording the runs played, at the fixed-step boundary: runFrame tells the
 // recorder when a run starts, each step's input, where hitstop held, and when
 // the run ends. Whoever owns the recorder writes the finished runs out; the
-// frame logic itself writes nothing.
+// frame logic itself writes nothing. A run the game is closed on never
+// finishes, so it never takes the place of the last one that did.
 #pragma once
 
 #include <vector>
@@ -23,5 +24,3 @@ void recordRunStart(RunRecorder& recorder, const World& world);
 void recordStep(RunRecorder& recorder, const InputFrame& input, const World& after);
 // Who calls: runFrame, for each frame hitstop holds.
 void recordHold(RunRecorder& recorder);
-// Who calls: the play loop, when the game closes with a run under way.
-void recordRunLeft(RunRecorder& recorder, const World& world);

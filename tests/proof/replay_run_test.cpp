@@ -3,8 +3,12 @@
 // same World.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "game/frame.h"
 #include "game/replay.h"
@@ -69,6 +73,30 @@ void playWonRun(RecordedRun& run) {
     ASSERT_EQ(world.mode, GameMode::Won);
 }
 
+// The game's --replay PATH --verify on a file: its exit code and its output.
+struct Verified {
+    int exitCode;
+    std::string out;
+};
+
+Verified verifyWithTheGame(const std::string& path) {
+    const std::string command = std::string("'") + VZ_GAME_EXE + "' --replay '" + path + "' --verify 2>&1";
+    Verified v = {-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return v;
+    char buffer[512];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) v.out.append(buffer, got);
+    const int status = pclose(pipe);
+    v.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return v;
+}
+
+void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 TEST(WonRunReplay, RecordsSmallAndRepeatsTheRunExactly) {
     RecordedRun run;
     playWonRun(run);
@@ -108,6 +136,43 @@ TEST(WonRunReplay, RecordsSmallAndRepeatsTheRunExactly) {
         }
     }
     EXPECT_FALSE(checkReplay(changed, *replayed).matched);
+
+    // The game's own check, as a player runs it, on the file and on copies
+    // of it that end elsewhere or are cut short.
+    const std::string path = std::string(VZ_TEST_BINARY_DIR) + "/won_run.vzr";
+    writeBytes(path, bytes);
+    Replay elsewhere = read;
+    elsewhere.checksum ^= 1u;
+    const std::string elsewherePath = std::string(VZ_TEST_BINARY_DIR) + "/won_run_elsewhere.vzr";
+    writeBytes(elsewherePath, encodeReplay(elsewhere));
+    const std::string cutPath = std::string(VZ_TEST_BINARY_DIR) + "/won_run_cut.vzr";
+    writeBytes(cutPath, std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "0x%08x", recorded.checksum);
+    const struct {
+        std::string path;
+        int exitCode;
+        std::string line;
+    } runs[] = {
+        {path, 0,
+         "REPLAY_MATCHED: " + path + ": won after " + std::to_string(run.steps) + " steps, checksum " +
+             checksum + "\n"},
+        {elsewherePath, 1,
+         "REPLAY_MISMATCHED: " + elsewherePath + ": the end state differs from the recorded one (checksum " +
+             checksum + " after " + std::to_string(run.steps) + " steps, recorded " +
+             [&] {
+                 char c[16];
+                 std::snprintf(c, sizeof c, "0x%08x", elsewhere.checksum);
+                 return std::string(c);
+             }() +
+             ")\n"},
+        {cutPath, 2, "REPLAY_REFUSED: " + cutPath + ": the replay is cut short: part of it is missing\n"},
+    };
+    for (const auto& r : runs) {
+        const Verified v = verifyWithTheGame(r.path);
+        EXPECT_EQ(v.exitCode, r.exitCode) << v.out;
+        EXPECT_EQ(v.out, r.line);
+    }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ InputFrame frame(float mx, float my, float ax, float ay, bool launch = false, bo
 Replay replayOf(const std::vector<InputRun>& inputs, std::vector<uint32_t> holds = {}) {
     Replay r = {};
     r.build = replayBuildId();
+    r.platform = ReplayPlatform::Browser;
     r.rngAtStart = 0x12345678u;
     r.end = RunEnd::Lost;
     r.checksum = 0xdeadbeefu;
@@ -118,6 +119,7 @@ TEST(ReplayFormat, ReadsBackTheVeryFloatsWritten) {
         EXPECT_EQ(read.end, written.end);
         EXPECT_EQ(read.checksum, written.checksum);
         EXPECT_EQ(read.build, written.build);
+        EXPECT_EQ(read.platform, written.platform);
     }
 }
 
@@ -173,10 +175,10 @@ TEST(ReplayFormat, RefusesWhatNoRecordingMakesWithOneReason) {
         return b;
     };
     auto withHeaderCount = [&good](int which, uint64_t value) {
-        // Header: magic 4, version 1, length 4, build 4, generator 4, then
-        // the step, run and hold counts as LEB128.
-        Bytes b(good.begin(), good.begin() + 17);
-        const unsigned char* at = good.data() + 17;
+        // Header: magic 4, version 1, length 4, build 4, platform 1,
+        // generator 4, then the step, run and hold counts as LEB128.
+        Bytes b(good.begin(), good.begin() + 18);
+        const unsigned char* at = good.data() + 18;
         for (int i = 0; i < 3; ++i) {
             uint64_t v = 0;
             int shift = 0;
@@ -199,7 +201,11 @@ TEST(ReplayFormat, RefusesWhatNoRecordingMakesWithOneReason) {
     Replay badEnd = sampleReplay();
     badEnd.end = static_cast<RunEnd>(0);
     Replay laterEnd = sampleReplay();
-    laterEnd.end = static_cast<RunEnd>(5);
+    laterEnd.end = static_cast<RunEnd>(4);
+    Replay noPlatform = sampleReplay();
+    noPlatform.platform = static_cast<ReplayPlatform>(0);
+    Replay laterPlatform = sampleReplay();
+    laterPlatform.platform = static_cast<ReplayPlatform>(4);
     Bytes trailing = good;
     trailing.push_back(0);
     Bytes longer = good;
@@ -222,6 +228,8 @@ TEST(ReplayFormat, RefusesWhatNoRecordingMakesWithOneReason) {
         {"another build", encoded(otherBuild), ReplayError::OtherBuild},
         {"no end", encoded(badEnd), ReplayError::Crafted},
         {"an end no game has", encoded(laterEnd), ReplayError::Crafted},
+        {"no platform", encoded(noPlatform), ReplayError::Crafted},
+        {"a platform no game is built for", encoded(laterPlatform), ReplayError::Crafted},
         {"steps past four hours", encoded(replayOf({{frame(0, 0, 1, 1), kReplayMaxSteps + 1}})),
          ReplayError::Crafted},
         {"huge step count", withHeaderCount(0, uint64_t{1} << 62), ReplayError::Crafted},

@@ -74,26 +74,42 @@ void play(Session& s, int frames, int salt) {
     }
 }
 
-TEST(RunRecorder, RestartEndsTheRunAndItsReplayRepeatsIt) {
-    Session s;
-    s.frame(only(&FrameKeys::enterPressed), 1.0f / 60.0f);
-    play(s, 200, 0);
-    s.frame(only(&FrameKeys::escapePressed), 1.0f / 60.0f);  // paused: no steps, nothing recorded
-    play(s, 20, 3);
-    s.frame(only(&FrameKeys::escapePressed), 1.0f / 60.0f);
-    play(s, 200, 7);
-    const uint32_t checksum = worldChecksum(*s.world);
-    const uint32_t steps = s.steps;
-    ASSERT_TRUE(s.recorder.recording);
-    s.frame(only(&FrameKeys::rPressed), 1.0f / 60.0f);
+// R while playing, and R on the pause panel (the pause is the frame's, not
+// the run's: the replay ends where the last step left the World).
+struct RestartCase {
+    const char* name;
+    bool fromPause;
+};
+constexpr RestartCase kRestarts[] = {{"R while playing", false}, {"R on the pause panel", true}};
 
-    ASSERT_EQ(s.recorder.finished.size(), 1u);
-    EXPECT_TRUE(s.recorder.recording) << "the restart began a run of its own";
-    EXPECT_EQ(s.recorder.finished[0].checksum, checksum);
-    EXPECT_EQ(replayStepCount(s.recorder.finished[0]), steps);
-    const ReplayCheck check = s.replayLatest(RunEnd::Restarted);
-    EXPECT_TRUE(check.matched);
-    EXPECT_EQ(check.steps, steps);
+TEST(RunRecorder, RestartEndsTheRunAndItsReplayRepeatsIt) {
+    for (const RestartCase& c : kRestarts) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        s.frame(only(&FrameKeys::enterPressed), 1.0f / 60.0f);
+        play(s, 200, 0);
+        s.frame(only(&FrameKeys::escapePressed), 1.0f / 60.0f);  // paused: no steps, nothing recorded
+        play(s, 20, 3);
+        s.frame(only(&FrameKeys::escapePressed), 1.0f / 60.0f);
+        play(s, 200, 7);
+        const uint32_t steps = s.steps;
+        const uint32_t checksum = worldChecksum(*s.world);
+        if (c.fromPause) {
+            s.frame(only(&FrameKeys::escapePressed), 1.0f / 60.0f);
+            ASSERT_EQ(s.world->mode, GameMode::Paused);
+            play(s, 5, 1);
+        }
+        ASSERT_TRUE(s.recorder.recording);
+        s.frame(only(&FrameKeys::rPressed), 1.0f / 60.0f);
+
+        ASSERT_EQ(s.recorder.finished.size(), 1u);
+        EXPECT_TRUE(s.recorder.recording) << "the restart began a run of its own";
+        EXPECT_EQ(s.recorder.finished[0].checksum, checksum);
+        EXPECT_EQ(replayStepCount(s.recorder.finished[0]), steps);
+        const ReplayCheck check = s.replayLatest(RunEnd::Restarted);
+        EXPECT_TRUE(check.matched);
+        EXPECT_EQ(check.steps, steps);
+    }
 }
 
 TEST(RunRecorder, LostRunEndsWhenIntegrityRunsOutAndNothingIsRecordedAfter) {
@@ -117,15 +133,6 @@ TEST(RunRecorder, LostRunEndsWhenIntegrityRunsOutAndNothingIsRecordedAfter) {
     EXPECT_EQ(s.recorder.finished.size(), 1u);
     EXPECT_NE(s.recorder.run.rngAtStart, s.recorder.finished[0].rngAtStart)
         << "a new run continues the generator";
-}
-
-TEST(RunRecorder, ClosingDuringARunKeepsItAsLeft) {
-    Session s;
-    s.frame(only(&FrameKeys::enterPressed), 1.0f / 60.0f);
-    play(s, 300, 11);
-    recordRunLeft(s.recorder, *s.world);
-    EXPECT_TRUE(s.replayLatest(RunEnd::Left).matched);
-    EXPECT_FALSE(s.recorder.recording);
 }
 
 TEST(RunRecorder, NoRecorderNoRecording) {

@@ -1,0 +1,43 @@
+// Watching a replay: its steps at the game's own speed from the watcher's
+// frame times, holding where the recorded game held for hitstop, with a pause,
+// single steps and skips. The window and the keys are the caller's; this is
+// the frame logic, as runFrame is for play.
+#pragma once
+
+#include "game/input_frame.h"
+#include "game/replay.h"
+#include "game/world.h"
+
+// Seconds a skip moves the replay by.
+constexpr float kReplaySkipSeconds = 5.0f;
+
+struct ReplayViewer {
+    const Replay* replay;
+    World* world;         // the caller's, with its sounds
+    ReplayCursor cursor;  // the next step to give
+    double accumulator;   // seconds not yet stepped
+    bool paused;
+    bool ended;           // every step given
+    InputFrame last;      // the latest step's input: its aim shows the crosshair
+};
+
+// The watcher's keys of one frame.
+struct ViewerKeys {
+    bool pausePressed;    // SPACE: pause or go on
+    bool forwardPressed;  // RIGHT: while paused one step, else a skip ahead
+    bool backPressed;     // LEFT: while paused one step back, else a skip back
+};
+
+// Starts the replay's run on `world` (keeping its sounds), before its first step.
+void openViewer(ReplayViewer& viewer, const Replay& replay, World& world);
+
+// One frame: the keys, the feedback fading, then hitstop or the steps due.
+// Returns the steps run (a skip counts as none).
+int viewerFrame(ReplayViewer& viewer, const ViewerKeys& keys, float frameTime);
+
+// The World after `step` steps (clamped to the replay's), silently: a step
+// back replays the run from its start.
+void seekViewer(ReplayViewer& viewer, uint32_t step);
+
+// Interpolation factor between the last two steps, for drawing.
+float viewerAlpha(const ReplayViewer& viewer);

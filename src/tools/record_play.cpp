@@ -1,0 +1,61 @@
+#include "tools/record_play.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "tools/replay_file.h"
+#include "tools/standard_output.h"
+
+namespace {
+
+void writeFinished(RecordingSession& session) {
+    for (const Replay& run : session.recorder.finished) {
+        size_t bytes = 0;
+        if (writeReplayFile(session.path, run, bytes)) {
+            session.writeFailed = false;
+            std::fputs("REPLAY_WRITTEN: ", stdout);
+            printEscaped(stdout, session.path);
+            std::printf(": %s, %u steps, %zu bytes\n", runEndWord(run.end), replayStepCount(run), bytes);
+            std::fflush(stdout);
+        } else {
+            const int error = errno;
+            session.writeFailed = true;
+            std::fputs("varnek-zolt: the replay could not be written to ", stderr);
+            printEscaped(stderr, session.path);
+            std::fprintf(stderr, ": %s\n", std::strerror(error));
+        }
+    }
+    session.recorder.finished.clear();
+}
+
+}  // namespace
+
+bool openRecording(RecordingSession& session, const char* path) {
+    session.path = path;
+    session.writeFailed = false;
+    session.recorder = RunRecorder{};
+    if (!openPlay(session.play)) return false;
+    session.play.clock.recorder = &session.recorder;
+    return true;
+}
+
+bool recordingFrame(RecordingSession& session) {
+    const bool open = playFrame(session.play);
+    writeFinished(session);
+    return open;
+}
+
+void closeRecording(RecordingSession& session) {
+    closePlay(session.play);
+    session.recorder = RunRecorder{};
+}
+
+int runRecordedPlay(const char* path) {
+    RecordingSession session;
+    if (!openRecording(session, path)) return 1;
+    while (recordingFrame(session)) {
+    }
+    closeRecording(session);
+    return session.writeFailed ? 3 : 0;
+}

@@ -1,0 +1,62 @@
+// The one line, last on standard output:
+//   REPLAY_MATCHED: PATH: won after 3462 steps, checksum 0x1b2c3d4e
+//   REPLAY_MISMATCHED: PATH: the end state differs from the recorded one (...)
+//   REPLAY_REFUSED: PATH: the reason
+// A replay from another platform's build names it: the same step there may
+// round the math library's last bit differently, and the line says so rather
+// than pass the run off as the same.
+#include "tools/replay_verify.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "tools/replay_file.h"
+#include "tools/standard_output.h"
+
+namespace {
+
+void startLine(const char* word, const char* path) {
+    std::fputs(word, stdout);
+    printEscaped(stdout, path);
+    std::fputs(": ", stdout);
+}
+
+}  // namespace
+
+int runReplayVerify(const char* path) {
+    Replay replay;
+    std::string why;
+    int code;
+    if (!readReplayFile(path, replay, why)) {
+        startLine("REPLAY_REFUSED: ", path);
+        std::printf("%s\n", why.c_str());
+        code = kVerifyRefused;
+    } else {
+        auto world = std::make_unique<World>();
+        initWorld(*world);
+        const ReplayCheck check = checkReplay(replay, *world);
+        if (check.matched) {
+            startLine("REPLAY_MATCHED: ", path);
+            std::printf("%s after %u steps, checksum 0x%08x\n", runEndWord(replay.end), check.steps,
+                        check.checksum);
+            code = kVerifyMatched;
+        } else {
+            startLine("REPLAY_MISMATCHED: ", path);
+            std::printf("the end state differs from the recorded one (checksum 0x%08x after %u steps, "
+                        "recorded 0x%08x",
+                        check.checksum, check.steps, replay.checksum);
+            if (replay.platform != replayPlatform()) {
+                std::printf(" by %s, whose math library may round differently",
+                            replayPlatformName(replay.platform));
+            }
+            std::printf(")\n");
+            code = kVerifyMismatched;
+        }
+    }
+    if (!finishStandardOutput()) {
+        std::fprintf(stderr, "varnek-zolt: the replay check could not write its report to standard output\n");
+        return kVerifyReportLost;
+    }
+    return code;
+}

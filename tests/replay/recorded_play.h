@@ -1,0 +1,41 @@
+// A run recorded through the frame loop as the game records it: ENTER, then
+// mixed play (a walk, launches at a moving point, focus) at a frame time, then
+// a restart; the replay of the run it ended (or of the run lost before).
+#pragma once
+
+#include <cmath>
+#include <memory>
+
+#include "game/frame.h"
+#include "game/run_recorder.h"
+
+namespace recorded_play {
+
+inline FrameKeys mixedKeys(int i) {
+    FrameKeys k = {};
+    const float t = static_cast<float>(i);
+    k.mouse = {700.0f + 300.0f * std::sin(0.07f * t), 365.0f + 200.0f * std::cos(0.05f * t)};
+    k.leftPressed = i % 23 == 0;
+    k.rightDown = i % 31 > 20;
+    k.dDown = k.sDown = i % 17 < 5;
+    return k;
+}
+
+// `world` is left as the restart found it, the replay's end.
+inline Replay recordRun(World& world, int frames, float frameTime) {
+    initWorld(world);
+    RunRecorder recorder;
+    FrameClock clock = {};
+    clock.recorder = &recorder;
+    FrameKeys enter = {};
+    enter.enterPressed = true;
+    runFrame(world, clock, enter, frameTime);
+    for (int i = 0; i < frames && world.mode == GameMode::Playing; ++i) {
+        runFrame(world, clock, mixedKeys(i), frameTime);
+    }
+    // What R does first: the run under way ends as restarted.
+    if (recorder.recording) recordRunStart(recorder, world);
+    return recorder.finished.empty() ? Replay{} : recorder.finished.front();
+}
+
+}  // namespace recorded_play
