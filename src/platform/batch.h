@@ -102,7 +102,8 @@ bool batchVeil(Vector2 a, Vector2 b, Color color);
 // Texture for the following triangles; 0 selects the 1x1 white texture.
 void batchUseTexture(unsigned int textureId);
 // The same, the texture averaged over each pixel's square instead of
-// sampled: the bitmap font, and textures shown smaller than 1:1. At
+// sampled: the bitmap font away from the picture's own size, and textures
+// shown smaller than 1:1. At
 // pixelsPerTexel 1 or more (the texture's scale on the target, camera
 // included) a cheaper shader does it.
 void batchUseAveragedTexture(unsigned int textureId, float pixelsPerTexel);
