@@ -164,7 +164,9 @@ void batchKeepPresentedFrames(bool keep);
 // Vertices taken by batchTriangle since batchInit (tests and benchmarks).
 long batchVerticesTaken();
 // Since batchInit: the pixels the drawn triangles covered on their targets,
-// counted once for every triangle over them (the overdraw), and the draws.
+// counted once for every triangle over them (the overdraw), while counting is
+// on (batchCountPixels; off unless a test or benchmark asks), and the draws.
+void batchCountPixels(bool on);
 double batchPixelsFilled();
 long batchDrawCalls();
 

@@ -391,6 +391,9 @@ Batch batch;
 // outlive the batch record.
 bool multisamplingChosen = false;
 bool presentedFramesKept = false;  // copy each presented frame for batchReadPresentedFrame
+// Measuring equipment, off in play: the area of every triangle costs about
+// 1 % of a frame.
+bool pixelsCounted = false;
 // A browser took the GL context away: every GL name is forgotten until it
 // gives it back. The count of times it did is GetGraphicsResetCount.
 bool contextLost = false;
@@ -1104,8 +1107,10 @@ void drawRun(const DrawRun& run) {
         glDrawArrays(GL_TRIANGLES, first, std::min(kVerticesPerDraw, end - first));
     }
     if (run.opaque) glEnable(GL_BLEND);
-    const float scale = pixelsPerUnit(run.camera);
-    batch.pixelsFilled += run.area * scale * scale;
+    if (pixelsCounted) {
+        const float scale = pixelsPerUnit(run.camera);
+        batch.pixelsFilled += run.area * scale * scale;
+    }
     ++batch.drawCalls;
 }
 
@@ -1256,7 +1261,7 @@ void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex
     v[2] = c;
     batch.count += 3;
     batch.taken += 3;
-    batch.pendingArea += areaOnTarget(a, b, c);
+    if (pixelsCounted) batch.pendingArea += areaOnTarget(a, b, c);
 }
 
 void batchQuad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
@@ -1268,6 +1273,7 @@ void batchQuad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
     batchTriangle(a, c, d);
 }
 
+void batchCountPixels(bool on) { pixelsCounted = on; }
 long batchVerticesTaken() { return batch.taken; }
 double batchPixelsFilled() { return batch.pixelsFilled; }
 long batchDrawCalls() { return batch.drawCalls; }
