@@ -64,6 +64,7 @@ void report(benchmark::State& state, const std::string& name, const Cost& cost) 
 
 void BM_FrameOverdraw(benchmark::State& state) {
     if (!openBenchWindow(state, kWidth, kHeight)) return;
+    testingCountPixels(true);
     loadBackdrop();
     auto world = std::make_unique<World>();
     buildBusyWorld(*world);
@@ -109,6 +110,7 @@ void BM_FrameOverdraw(benchmark::State& state) {
     report(state, "frame", frame);
     state.counters["screens_per_frame"] = frame.pixels / (double(kWidth) * double(kHeight));
     unloadBackdrop();
+    testingCountPixels(false);
     CloseWindow();
 }
 

@@ -4,6 +4,7 @@ frame and the frames per second of the page, on the title screen and in
 chamber 1.
 
     scripts/web.sh --build-only && scripts/with_xvfb.sh /usr/bin/python3 bench/web_page.py [LOADS] [ENGINE...]
+    /usr/bin/python3 bench/web_page.py --sizes    # the download alone, no browser
 
 Chromium runs headless (SwiftShader's software WebGL 2), Firefox and WebKit
 in windows on the X server (Mesa's llvmpipe). Each load uses a fresh page
@@ -78,6 +79,9 @@ def engine_figures(name, url, loads):
 
 def main():
     arguments = sys.argv[1:]
+    if arguments == ['--sizes']:
+        sizes(page.build_web_dir())
+        return
     loads = int(arguments.pop(0)) if arguments and arguments[0].isdigit() else 10
     names = engines.chosen(arguments)
     folder = page.build_web_dir()

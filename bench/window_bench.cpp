@@ -13,7 +13,8 @@
 //
 // vertices_per_frame counts what the frame hands the GL (three a triangle),
 // pixels_per_frame the pixels its triangles cover (a pixel once for every
-// triangle over it), draws_per_frame its draw calls.
+// triangle over it; counted here, as play does not), draws_per_frame its
+// draw calls.
 // cpu_ms_per_frame is the process's CPU time per frame, all threads: on a
 // software GL the rasteriser's threads do most of the work, and CPU time is
 // what a shared machine's other load inflates least. Each frame is waited
@@ -82,6 +83,8 @@ void timeWindowFrames(benchmark::State& state, Picture picture, bool multisample
         return;
     }
     if (backdropTexture) loadBackdrop();  // as play does
+    // Counted frames are play's own, which counts no pixels.
+    testingCountPixels(!counted);
     auto world = std::make_unique<World>();
     buildBusyWorld(*world);
     const InputFrame input = busyInput();
@@ -106,8 +109,9 @@ void timeWindowFrames(benchmark::State& state, Picture picture, bool multisample
     const double frames = static_cast<double>(state.iterations());
     state.counters["cpu_ms_per_frame"] = cpu * 1e3 / frames;
     state.counters["vertices_per_frame"] = static_cast<double>(testingVerticesDrawn() - vertices) / frames;
-    state.counters["pixels_per_frame"] = (testingPixelsFilled() - pixels) / frames;
+    if (!counted) state.counters["pixels_per_frame"] = (testingPixelsFilled() - pixels) / frames;
     state.counters["draws_per_frame"] = static_cast<double>(testingDrawCalls() - draws) / frames;
+    testingCountPixels(false);
     unloadBackdrop();
     CloseWindow();
 }

@@ -102,7 +102,8 @@ bool batchVeil(Vector2 a, Vector2 b, Color color);
 // Texture for the following triangles; 0 selects the 1x1 white texture.
 void batchUseTexture(unsigned int textureId);
 // The same, the texture averaged over each pixel's square instead of
-// sampled: the bitmap font, and textures shown smaller than 1:1. At
+// sampled: the bitmap font away from the picture's own size, and textures
+// shown smaller than 1:1. At
 // pixelsPerTexel 1 or more (the texture's scale on the target, camera
 // included) a cheaper shader does it.
 void batchUseAveragedTexture(unsigned int textureId, float pixelsPerTexel);
@@ -111,7 +112,7 @@ void batchUseAveragedTexture(unsigned int textureId, float pixelsPerTexel);
 void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
 // The quad abcd (corners in order round it) as triangles abc and acd, placed
 // so that a software GL can fill it as one rectangle when it stands upright
-// on the target (see batch_gl.cpp).
+// on the target (see kVerticesPerPair in batch_gl.h).
 void batchQuad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
                const BatchVertex& d);
 // Untextured triangle and quad (corners in order round the quad).
@@ -163,7 +164,9 @@ void batchKeepPresentedFrames(bool keep);
 // Vertices taken by batchTriangle since batchInit (tests and benchmarks).
 long batchVerticesTaken();
 // Since batchInit: the pixels the drawn triangles covered on their targets,
-// counted once for every triangle over them (the overdraw), and the draws.
+// counted once for every triangle over them (the overdraw), while counting is
+// on (batchCountPixels; off unless a test or benchmark asks), and the draws.
+void batchCountPixels(bool on);
 double batchPixelsFilled();
 long batchDrawCalls();
 

@@ -6,8 +6,9 @@
 //
 // This header is the whole contract. No SDL, OpenGL or OpenAL header is seen
 // outside src/platform/; the game includes this file and nothing else of the
-// layer. Shared by every backend, beside this header: batch_gl.cpp (the
-// triangle batch, render targets, read-back, presenting), shapes.cpp (geometry
+// layer. Shared by every backend, beside this header: the batch_*.cpp files
+// and texture_draw.cpp (the triangle batch, render targets, read-back,
+// presenting; batch_gl.h says which holds what), shapes.cpp (geometry
 // of the shape calls), font_data.cpp / text.cpp (the built-in bitmap font),
 // image.cpp (images and export), audio_al.cpp (audio), input_state.cpp (the
 // keys and buttons as read), touch_state.cpp (the fingers on the screen).

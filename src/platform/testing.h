@@ -75,6 +75,9 @@ long testingVerticesDrawn();
 // Since the window opened: pixels written, a pixel counted again for every
 // triangle drawn over it (what a software GL pays per pixel), and the draws
 // the batch made. Triangles still waiting in the batch are not counted yet.
+// Pixels are counted only while testingCountPixels(true) holds (off in play:
+// it costs every frame); it lasts across windows.
+void testingCountPixels(bool on);
 double testingPixelsFilled();
 long testingDrawCalls();
 

@@ -8,17 +8,24 @@
 // The measured width ends exactly where the last glyph's ink ends, so a text
 // centred by its measure is centred on its ink.
 //
-// Glyphs are averaged over each pixel's square (batchUseAveragedTexture), so
-// text drawn at any scale looks like the full-size text box-filtered to it.
-// Each glyph's quad reaches half a pixel beyond its ink, into the blank
-// texels round it, so the pixels its edges only partly cover are drawn too.
-// Its quad spans only the glyph's inked rows, and a glyph without ink (the
+// Where the picture is drawn at its own size (one drawing unit to a pixel:
+// the 1280 x 720 window, every capture) the glyphs are sampled from the
+// nearest texel, hard, as a bitmap font scaled without smoothing is. Drawn
+// smaller or larger (a small window, a phone, a HiDPI screen) they are
+// averaged over each pixel's square instead (batchUseAveragedTexture), so the
+// text looks like the full-size text box-filtered to it and no stroke drops
+// out. An averaged glyph's quad reaches half a pixel beyond its ink, into the
+// blank texels round it, so the pixels its edges only partly cover are drawn
+// too.
+// A glyph's quad spans only its inked rows, and a glyph without ink (the
 // space) has none: capitals and digits stand on 7 of the cell's 10 rows, and
 // every pixel of a glyph's quad costs a software GL the same, inked or not.
 #include "platform/batch.h"
 #include "platform/font_atlas.h"
 #include "platform/font_data.h"
 #include "platform/platform.h"
+
+#include <cmath>
 
 namespace {
 
@@ -34,6 +41,9 @@ constexpr int kAtlasHeight = kAtlasRows * kCellHeight;
 // to this much further out again: 3 texels, short of the 4 blank ones that
 // part two glyphs' ink in the atlas.
 constexpr float kMaxReachTexels = 1.5f;
+// How far from one drawing unit a pixel may be and the picture still count as
+// drawn at its own size: a 4096 px target is off by less than a pixel.
+constexpr float kOwnSizeTolerance = 1.0f / 4096.0f;
 
 struct DefaultFont {
     bool laidOut;
@@ -157,10 +167,17 @@ void DrawTextEx(Font f, const char* text, Vector2 position, float fontSize, floa
     float top = position.y;
     float texelU = 1.0f / static_cast<float>(f.texture.width);
     float texelV = 1.0f / static_cast<float>(f.texture.height);
-    batchUseAveragedTexture(f.texture.id, scale / batchUnitsPerPixel());
-    // Half a pixel, in drawing units and in texels at this scale.
-    float reachTexels = 0.5f * batchUnitsPerPixel() / scale;
-    if (reachTexels > kMaxReachTexels) reachTexels = kMaxReachTexels;
+    const float unitsPerPixel = batchUnitsPerPixel();
+    const bool ownSize = std::fabs(unitsPerPixel - 1.0f) <= kOwnSizeTolerance && batchKeepsAxes();
+    // Half a pixel, in drawing units and in texels at this scale; sampled
+    // glyphs cover their ink and no more.
+    float reachTexels = 0.0f;
+    if (ownSize) {
+        batchUseTexture(f.texture.id);
+    } else {
+        batchUseAveragedTexture(f.texture.id, scale / unitsPerPixel);
+        reachTexels = std::fmin(0.5f * unitsPerPixel / scale, kMaxReachTexels);
+    }
     float reach = reachTexels * scale;
     const bool builtIn = f.recs == font.recs;  // whose inked rows are known
     layOutLine(f, text, fontSize, spacing, [&](int index, float left, float right) {

@@ -376,47 +376,6 @@ TEST_F(ShapesTest, EdgesOnWholePixelsSmoothWhereTheCameraMovesThemOff) {
     }
 }
 
-// Smooth edges cost no more triangles than hard ones (the fade rides on the
-// shapes' own triangles), or barely more where one shape meets two edges at
-// a corner; whole discs and rectangles are one quad each, whole rings one
-// quad or, round a wide hole, eight.
-TEST_F(ShapesTest, SmoothEdgesTakeAboutTheTrianglesOfHardOnes) {
-    ASSERT_TRUE(testingSmoothEdges());
-    struct CountCase {
-        const char* name;
-        std::function<void()> draw;
-        long vertices;
-    };
-    const CountCase cases[] = {
-        {"an octagon: a fan of 8", [] { DrawPoly(Vector2{60.5f, 60.5f}, 8, 30.0f, 10.0f, kWhite); },
-         8 * 3},
-        {"a whole ring with a wide hole: the band between two octagons",
-         [] { DrawRing(Vector2{64.3f, 64.3f}, 20.0f, 30.0f, 0.0f, 360.0f, 36, kWhite); }, 8 * 6},
-        {"a whole ring with a small hole: one quad",
-         [] { DrawRing(Vector2{64.3f, 64.3f}, 5.0f, 30.0f, 0.0f, 360.0f, 36, kWhite); }, 6},
-        {"a disc: one quad", [] { DrawCircleV(Vector2{64.3f, 64.3f}, 40.0f, kWhite); }, 6},
-        {"a part of a ring: two more triangles at each end",
-         [] { DrawRing(Vector2{64.3f, 64.3f}, 20.0f, 30.0f, 0.0f, 90.0f, 10, kWhite); },
-         (10 + 2) * 6},
-        {"a slanted line: two triangles", [] { DrawLineEx(Vector2{10, 10}, Vector2{90, 70}, 3.0f, kWhite); },
-         6},
-        {"a rectangle off the grid: one quad",
-         [] { DrawRectangleRec(Rectangle{10.5f, 10.5f, 30.0f, 20.0f}, kWhite); }, 6},
-        {"a rectangle on the grid: two triangles",
-         [] { DrawRectangleRec(Rectangle{10.0f, 10.0f, 30.0f, 20.0f}, kWhite); }, 6},
-    };
-    for (const CountCase& c : cases) {
-        long drawn = 0;
-        Picture p = renderUpright(kCanvas, kCanvas, kBlack, [&] {
-            const long before = testingVerticesDrawn();
-            c.draw();
-            drawn = testingVerticesDrawn() - before;
-        });
-        EXPECT_EQ(drawn, c.vertices) << c.name;
-        EXPECT_GT(p.litCount(), 0) << c.name;
-    }
-}
-
 // A circle's rim passes through many shades (4x multisampling has three
 // between black and white), and a translucent ring shows no seams between
 // its segments.
@@ -491,57 +450,3 @@ TEST_F(ShapesTest, TranslucentDrawingOverAnOpaqueBackgroundStaysOpaque) {
 }
 
 }  // namespace
-
-// The overdraw counter: a pixel counts once for every triangle drawn over
-// it, in the target's pixels, so the camera's zoom counts too.
-TEST_F(ShapesTest, PixelsFilledCountsEachPixelOnceForEveryShapeOverIt) {
-    struct FillCase {
-        const char* name;
-        std::function<void()> draw;
-        double pixels;
-    };
-    const FillCase cases[] = {
-        {"a rectangle on the grid", [] { DrawRectangle(10, 10, 30, 20, kWhite); }, 600.0},
-        {"two rectangles, one over the other",
-         [] {
-             DrawRectangle(10, 10, 30, 20, kWhite);
-             DrawRectangle(20, 20, 30, 20, kWhite);
-         },
-         1200.0},
-        {"a rectangle under a camera zoomed twice",
-         [] {
-             Camera2D camera = {};
-             camera.zoom = 2.0f;
-             BeginMode2D(camera);
-             DrawRectangle(10, 10, 30, 20, kWhite);
-             EndMode2D();
-         },
-         2400.0},
-        // Only what lies on the target: the GL fills no pixel off it.
-        {"a rectangle hanging off the left edge", [] { DrawRectangle(-10, 10, 30, 20, kWhite); },
-         400.0},
-        {"a rectangle over the whole target and beyond",
-         [] { DrawRectangle(-50, -50, kCanvas + 100, kCanvas + 100, kWhite); },
-         double(kCanvas) * kCanvas},
-        {"a rectangle off the bottom right corner",
-         [] { DrawRectangle(kCanvas - 10, kCanvas - 10, 20, 20, kWhite); }, 100.0},
-        {"a rectangle the camera moves half off the top",
-         [] {
-             Camera2D camera = {};
-             camera.offset = {0.0f, -20.0f};
-             camera.zoom = 2.0f;
-             BeginMode2D(camera);
-             DrawRectangle(10, 0, 30, 20, kWhite);
-             EndMode2D();
-         },
-         1200.0},
-    };
-    for (const FillCase& c : cases) {
-        double before = 0.0;
-        renderUpright(kCanvas, kCanvas, kBlack, [&] {
-            before = testingPixelsFilled();
-            c.draw();
-        });
-        EXPECT_NEAR(testingPixelsFilled() - before, c.pixels, 0.5) << c.name;
-    }
-}

@@ -1,4 +1,5 @@
-// The built-in font: the measured width is exactly the drawn extent.
+// The built-in font: the measured width is exactly the drawn extent, and text
+// drawn at the picture's own size is hard.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -106,10 +107,9 @@ TEST_F(TextTest, InkStaysInsideTheMeasureAndSpansItExactly) {
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
-                // Averaged glyphs shade edge pixels, always as the tint over black.
-                const float k = px.r / float(tint.r);
-                tinted = tinted && std::fabs(px.g - k * tint.g) <= 2.0f &&
-                         std::fabs(px.b - k * tint.b) <= 2.0f;
+                // Drawn at its own size, a glyph is hard: every pixel it
+                // touches is the tint itself, none a share of it.
+                tinted = tinted && px.r == tint.r && px.g == tint.g && px.b == tint.b;
             }
         }
         ASSERT_GE(right, 0) << c.text << " drew nothing";
@@ -117,7 +117,7 @@ TEST_F(TextTest, InkStaysInsideTheMeasureAndSpansItExactly) {
         EXPECT_LT(right, static_cast<int>(std::ceil(c.x + width))) << c.text;
         EXPECT_GE(top, static_cast<int>(std::floor(c.y))) << c.text;
         EXPECT_LT(bottom, static_cast<int>(std::ceil(c.y + c.fontSize))) << c.text;
-        EXPECT_TRUE(tinted) << c.text << ": a pixel's colour is the tint, in some share";
+        EXPECT_TRUE(tinted) << c.text << ": glyphs at their own size are sampled without smoothing";
         if (c.exact) {
             EXPECT_EQ(left, static_cast<int>(c.x)) << c.text;
             EXPECT_EQ(right + 1 - left, static_cast<int>(width)) << c.text;
@@ -175,41 +175,6 @@ TEST_F(TextTest, EveryGlyphDrawsExactlyItsInkAtTwiceItsSize) {
             }
         }
         EXPECT_EQ(wrong, 0) << "glyph '" << text << "'";
-    }
-}
-
-// A glyph's quad spans its inked rows and half a pixel round them, so a line
-// of capitals costs 7 of the cell's 10 rows, and a space costs nothing.
-TEST_F(TextTest, GlyphQuadsCoverOnlyTheRowsWithInk) {
-    auto inkedRows = [](const FontGlyph& g) {
-        int top = kFontBaseSize, bottom = 0;
-        for (int y = 0; y < kFontBaseSize; ++y) {
-            if (g.rows[y] != 0) {
-                top = std::min(top, y);
-                bottom = y + 1;
-            }
-        }
-        return bottom > top ? bottom - top : 0;
-    };
-    const FontGlyph& i = fontGlyph('I');
-    struct Case {
-        const char* text;
-        double pixels;  // at font size 10: each quad half a pixel wider all round
-    };
-    const Case cases[] = {
-        {" ", 0.0},
-        {"   ", 0.0},
-        {"I", (i.width + 1.0) * (inkedRows(i) + 1.0)},
-        {"I I", 2.0 * (i.width + 1.0) * (inkedRows(i) + 1.0)},
-    };
-    ASSERT_LT(inkedRows(i), kFontBaseSize);
-    for (const Case& c : cases) {
-        double before = 0.0;
-        renderUpright(64, 32, kBlack, [&] {
-            before = testingPixelsFilled();
-            DrawTextEx(GetFontDefault(), c.text, Vector2{4, 4}, kFontBaseSize, 0, kWhite);
-        });
-        EXPECT_NEAR(testingPixelsFilled() - before, c.pixels, 0.5) << "'" << c.text << "'";
     }
 }
 

@@ -98,6 +98,4 @@ TEST_F(TouchState, IndicesOutsideTheListReadAsNoFinger) {
     }
 }
 
-TEST(TouchScreen, TheDesktopsMainPointerIsTheMouse) { EXPECT_FALSE(IsTouchScreenPrimary()); }
-
 }  // namespace

@@ -87,7 +87,15 @@ void drawShapes() {
     DrawTextEx(GetFontDefault(), "VZ", Vector2{10, 60}, 20.0f, 2.0f, Color{240, 240, 250, 230});
 }
 
-using VeilTest = PlatformTest;
+// Whether a veil was drawn shows in the pixels the pass wrote.
+class VeilTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        testingCountPixels(true);
+    }
+    void TearDown() override { testingCountPixels(false); }
+};
 
 constexpr Color kFlash = {255, 255, 255, 82};
 constexpr Color kDim = {3, 5, 12, 205};

@@ -92,6 +92,7 @@ void testingUseMultisampling(bool on) { batchChooseMultisampling(on); }
 bool testingSmoothEdges() { return batchSmoothEdges(); }
 
 long testingVerticesDrawn() { return batchVerticesTaken(); }
+void testingCountPixels(bool on) { batchCountPixels(on); }
 double testingPixelsFilled() { return batchPixelsFilled(); }
 long testingDrawCalls() { return batchDrawCalls(); }
 
