@@ -55,6 +55,8 @@ constexpr int kMaxStepsPerFrame = 8;
 // The shake and the flash fade with the frame time, in every mode.
 void fadeFeedback(World& world, float dt);
 
-// One frame, steps 1 to 9: everything but drawing. frameTime is the raw
-// duration of the previous frame; it is capped here.
+// One frame, everything but drawing: the frame time capped, the title clock,
+// the fading feedback, the devices merged, the mode keys, the InputFrame
+// sampled, then hitstop or the fixed steps. frameTime is the raw duration of
+// the previous frame; it is capped here.
 FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, float frameTime);

@@ -111,8 +111,8 @@ void batchUseAveragedTexture(unsigned int textureId, float pixelsPerTexel);
 // three corners have alpha 0 changes no pixel and is dropped.
 void batchTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
 // The quad abcd (corners in order round it) as triangles abc and acd, placed
-// so that a software GL can fill it as one rectangle when it stands upright
-// on the target (see kVerticesPerPair in batch_gl.h).
+// on a whole pair of triangles from its run's start (see kVerticesPerPair in
+// batch_gl.h).
 void batchQuad(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
                const BatchVertex& d);
 // Untextured triangle and quad (corners in order round the quad).

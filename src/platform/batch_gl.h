@@ -20,10 +20,10 @@
 // texture" in the batch.
 //
 // Smooth edges come from the shapes themselves (a one-pixel fringe fading to
-// alpha 0, see shapes.cpp), not from multisampling: on a software GL a 4x
-// multisampled buffer and its resolve cost three times the frame. The
-// multisampled scene of old stays as a comparison for the benchmarks
-// (batchChooseMultisampling).
+// alpha 0, see shapes.cpp), not from multisampling, whose buffer and resolve
+// cost several times the frame where pixels are dear
+// (BM_WindowFrameBusy/multisampled:1). The multisampled scene stays
+// selectable for that comparison only (batchChooseMultisampling).
 //
 // Coordinates are pixels of the current target with y growing downward: the
 // projection maps y = 0 to the top of the target, so a render texture holds
@@ -45,15 +45,13 @@
 // Vertices held before a forced flush: a whole busy frame, so that a veil
 // over it finds it all still in the pass.
 constexpr int kVertexCapacity = 6 * 8192;
-// A software GL (llvmpipe) fills two triangles that make a rectangle upright
-// on the target, with nothing but linear numbers across it, as one
-// rectangle: no pixel along the diagonal is shaded twice, and only the
-// border's blocks of pixels are tested. It pairs a draw's triangles from its
-// first, two by two, and only in a draw of whole pairs that its vertex stage
-// hands on in one piece, at most 4096 vertices. So every quad starts on a
-// whole pair from its run's start (batchQuad), runs end on a whole pair, and
-// a run is drawn in pieces of whole pairs under that size. A disc, a slab,
-// a bar costs a third fewer instructions that way.
+// A GL that rasterises on the CPU can fill two triangles that make an
+// upright rectangle as one rectangle, but only when it pairs them: from a
+// draw's first triangle, two by two, in a draw of whole pairs of at most 4096
+// vertices. So every quad starts on a whole pair from its run's start
+// (batchQuad), runs end on a whole pair, and a run is drawn in pieces of
+// whole pairs under that size (bench/frame_instructions.sh;
+// docs/performance.md).
 constexpr int kVerticesPerPair = 6;
 constexpr int kVerticesPerDraw = 682 * kVerticesPerPair;
 constexpr int kMsaaSamples = 4;

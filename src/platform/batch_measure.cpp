@@ -1,8 +1,8 @@
 // The batch's measuring equipment, for tests and benchmarks: the vertices it
 // took, the draws it made and, only while switched on (batchCountPixels),
 // the pixels its triangles covered on their targets, a pixel once for every
-// triangle over it. Off in play: the area of every triangle costs about 1 %
-// of a frame.
+// triangle over it. Off in play, where working out every triangle's area
+// would be paid for in every frame (bench/frame_instructions.sh shows it).
 #include "platform/batch_gl.h"
 
 #include <cmath>

@@ -180,12 +180,12 @@ void resetBatchRecord() {
     batch.keptHeight = 0;
 }
 
-// A software GL (Mesa's llvmpipe) allocates its binning memory for every
-// frame and frees it afterwards. By default glibc hands large freed blocks
-// straight back to the system, so each frame pays for hundreds of fresh pages
-// (page faults and zeroing), which measured as half a busy frame's CPU time
-// on a loaded machine. Freed memory is kept for reuse instead, up to the size
-// glibc allows; the heap then stays at its largest frame's size.
+// A GL driver that rasterises on the CPU may allocate large blocks for every
+// frame and free them afterwards. By default glibc hands large freed blocks
+// straight back to the system, so each frame would pay for fresh pages (page
+// faults and zeroing; BM_WindowFrameBusy shows it). Freed memory is kept for
+// reuse instead, up to the size glibc allows; the heap then stays at its
+// largest frame's size.
 void keepFreedMemoryForReuse() {
 #ifdef __GLIBC__
     constexpr int kKeepBytes = 32 << 20;  // glibc's largest mmap threshold on 64 bits

@@ -13,12 +13,11 @@ namespace {
 // PER_QUAD is what linkProgram defines for the colour and the last four
 // numbers. A texture quad carries one tint (and one veil) at all four
 // corners, so the textured shaders take them flat, as they are at the
-// triangle's last vertex, and a software GL spends nothing on them per
-// pixel: a twentieth of a busy frame, whose backdrop is one such quad over
-// the screen. Shapes interpolate theirs: their edges' ramps, and the
-// corner colours of a gradient. So do glyphs: a draw with anything flat
-// loses llvmpipe's way of filling a quad as one rectangle (kVerticesPerPair),
-// which saves a text far more than the flat tint does.
+// triangle's last vertex, and nothing is interpolated for them per pixel.
+// Shapes interpolate theirs: their edges' ramps, and the corner colours of a
+// gradient. So do glyphs: a draw with anything flat is not filled as
+// rectangles (kVerticesPerPair), which saves a text far more than the flat
+// tint does (bench/frame_instructions.sh).
 const char* const kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexCoord;
@@ -46,11 +45,11 @@ void main() {
 //
 // Where the veil goes depends on the shader (kVeilBy). A shape's colour is
 // its vertices' colour, so the veil is folded into those and its shader is
-// unchanged. llvmpipe draws an opaque texture (the backdrop) by a fast path
-// that a shader doing more than sample, tint and add what the vertices carry
-// falls off, at the price of a third of a frame: the textured shader's veiled
-// kind takes the keep in the tint and the add in the numbers the shapes use
-// for coverage. The averaged shader takes it from uniforms. Runs under no
+// unchanged. The textured shader's veiled kind does no more than sample,
+// tint and add what the vertices carry, so an opaque texture (the backdrop)
+// keeps the cheap path a GL has for such a shader (BM_WindowFrameBusy): it
+// takes the keep in the tint and the add in the numbers the shapes use for
+// coverage. The averaged shader takes it from uniforms. Runs under no
 // veil keep the plain kinds.
 const char* const kNoVeilFunction = R"(
 vec4 veiled(vec4 c) { return c; }
@@ -59,9 +58,10 @@ vec4 veiled(vec4 c) { return c; }
 // What a run writes (toTarget). A blended run hands the GL its colour
 // premultiplied by its alpha, and the blend adds it to what is under it times
 // one minus that alpha (GL_ONE, GL_ONE_MINUS_SRC_ALPHA): the same "over" as
-// blending by the source alpha, for the colour and the alpha alike, and a
-// fiftieth of a busy frame cheaper on llvmpipe than the colour and the alpha
-// blended apart. An opaque run (blending off) writes its texels as they are.
+// blending by the source alpha, for the colour and the alpha alike, and
+// cheaper than the colour and the alpha blended apart
+// (bench/frame_instructions.sh). An opaque run (blending off) writes its
+// texels as they are.
 const char* const kPremultiplyFunction = R"(
 vec4 toTarget(vec4 c) { return vec4(c.rgb * c.a, c.a); }
 )";
@@ -177,9 +177,8 @@ void main() {
 // Shapes: the vertex colour, its alpha times the coverage of the shape's
 // edges that the other numbers carry (batch.h): straight edges as linear
 // ramps, which the GL interpolates exactly, and a disc's or ring's rims by
-// the distance from its centre, so a round dot costs two triangles. A
-// software GL spends a quarter of a busy frame sampling a white texture for
-// them otherwise.
+// the distance from its centre, so a round dot costs two triangles. Shapes
+// sample no texture: a white one would be read at every pixel they cover.
 const char* const kSolidFragmentShader = R"(
 SCREEN_SPACE in vec2 vTexCoord;
 SCREEN_SPACE in vec4 vColor;

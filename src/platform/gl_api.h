@@ -7,9 +7,9 @@
 //
 // SCREEN_SPACE marks what the vertex shader hands the fragment shader. Every
 // picture is flat (w is 1 at every vertex), so values interpolated straight
-// across the screen are the same as perspective-correct ones, and a software
-// GL then skips a divide and a multiply per value at every pixel: an eighth
-// of a busy frame on llvmpipe. GLSL ES 3.00 has no noperspective, and there
+// across the screen are the same as perspective-correct ones and spare a GL
+// that shades on the CPU a divide per value at every pixel
+// (bench/frame_instructions.sh). GLSL ES 3.00 has no noperspective, and there
 // the GPU's interpolation gives the same picture.
 #pragma once
 

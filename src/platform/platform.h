@@ -322,9 +322,8 @@ void SetTextureFilter(Texture2D texture, int filter);
 void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color tint);
 // Not raylib's: the same part of a texture with nothing blended, its texels
 // replacing what lies beneath, alpha and all; for a picture with no
-// transparency (the backdrop). A software GL then need not read the target,
-// and a ClearBackground of the target that this picture wholly covers is
-// dropped.
+// transparency (the backdrop). Nothing beneath it is read, and a
+// ClearBackground of the target that this picture wholly covers is dropped.
 void DrawTextureRecOpaque(Texture2D texture, Rectangle source, Vector2 position);
 
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color);

@@ -73,7 +73,7 @@ void testingFinishFrames();
 // wholly transparent triangles, which are dropped, not counted).
 long testingVerticesDrawn();
 // Since the window opened: pixels written, a pixel counted again for every
-// triangle drawn over it (what a software GL pays per pixel), and the draws
+// triangle drawn over it (what filling costs is paid per such pixel), and the draws
 // the batch made. Triangles still waiting in the batch are not counted yet.
 // Pixels are counted only while testingCountPixels(true) holds (off in play:
 // it costs every frame); it lasts across windows.

@@ -19,7 +19,7 @@
 // too.
 // A glyph's quad spans only its inked rows, and a glyph without ink (the
 // space) has none: capitals and digits stand on 7 of the cell's 10 rows, and
-// every pixel of a glyph's quad costs a software GL the same, inked or not.
+// every pixel of a glyph's quad costs the same to fill, inked or not.
 #include "platform/batch.h"
 #include "platform/font_atlas.h"
 #include "platform/font_data.h"

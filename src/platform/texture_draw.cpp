@@ -11,9 +11,8 @@ namespace {
 
 // An opaque picture shown below 1:1 (the backdrop in a window smaller than
 // the drawing) is averaged down once, into a copy at the target's scale,
-// and the copy drawn texel for pixel: a software GL then fills it by its
-// path for opaque tiles, where averaging three by three texels for every
-// pixel of every frame cost more than the rest of the frame. The copy is
+// and the copy drawn texel for pixel, rather than averaging three by three
+// texels for every pixel of every frame (BM_WindowFrameBusySmall). The copy is
 // made again when the picture is drawn into, the target's scale changes, or
 // the GL was lost and given back.
 struct ShrunkCopy {

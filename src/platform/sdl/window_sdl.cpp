@@ -142,9 +142,9 @@ double secondsBetween(Uint64 from, Uint64 to) {
 }
 
 // Sleeps while more than the spin margin is left, then spins, so the frame
-// ends within microseconds of its target. The sleep is to the microsecond:
-// SDL_Delay's whole milliseconds left up to two of them to spin, which was
-// most of what a still screen (a paused run, which draws nothing) cost.
+// ends within microseconds of its target. The sleep is to the microsecond,
+// not SDL_Delay's whole milliseconds, which would leave up to two of them to
+// spin on a still screen that draws nothing (BM_PlayFramesPerSecond/scene:2).
 void waitForFrameEnd() {
     Uint64 now = SDL_GetPerformanceCounter();
     if (state.targetFps > 0) {
