@@ -380,6 +380,8 @@ class PageCases(engines.EngineCase):
                                 'document.hasFocus()', 'the page to be in front again')
                 self.b.frames(3)
                 self.assertEqual(self.b.state()['mode'], PAUSED)
+                # Back in front, the page shows the paused picture, drawn whole.
+                self.assertTrue(self.paused_picture_shown(), 'no "PAUSED" drawn on coming back')
                 self.b.frames(10)
                 self.assertEqual(self.b.state()['mode'], PAUSED, 'only ESC resumes')
 
