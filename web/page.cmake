@@ -12,5 +12,7 @@ add_custom_command(
           -P ${CMAKE_SOURCE_DIR}/web/stamp_worker.cmake
   DEPENDS varnek-zolt ${CMAKE_SOURCE_DIR}/web/sw.js.in ${CMAKE_SOURCE_DIR}/web/stamp_worker.cmake
           "${VZ_WEB_DIR}/index.html" "${VZ_WEB_DIR}/manifest.webmanifest"
+          "${VZ_WEB_DIR}/icons/varnek-zolt-32.png" "${VZ_WEB_DIR}/icons/varnek-zolt-192.png"
+          "${VZ_WEB_DIR}/icons/varnek-zolt-512.png"
   VERBATIM)
 add_custom_target(vz_service_worker ALL DEPENDS "${VZ_WEB_DIR}/sw.js")

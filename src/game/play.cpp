@@ -99,6 +99,7 @@ TouchKeys sampleTouch() {
         touch.points[touch.count++] = TouchPoint{GetTouchPointId(i), GetTouchPosition(i),
                                                  IsTouchPointLifted(i)};
     }
+    touch.screen = TouchScreen{GetTouchScreenArea(), GetTouchScreenScale()};
     return touch;
 }
 
@@ -174,7 +175,7 @@ bool playFrame(PlaySession& session) {
     if (!IsWindowMinimized() && !IsWindowHidden()) {
         ClearBackground(kClearColor);
         drawFrame(world, session.last.alpha, session.last.input.mouse, session.last.input.focusHeld,
-                  session.last.device);
+                  session.last.device, usesPhoneLayout(session.last.device, GetTouchScreenScale()));
         drawTouchControls(world, session.last.device, session.clock.touch);
         rememberPicture(session.shown, world, session.last);
         session.fingersShown = fingers;

@@ -13,19 +13,28 @@
 #include "game/frame.h"
 #include "game/pad_input.h"
 
-// The buttons keep clear of the HUD's text: pause beside the score, focus
-// beside the prompt in the band under the arena, the pause panel's three in
-// the row where its key line stands for the keyboard.
-const TouchButton kTouchButtons[] = {
-    {TouchRole::Pause, GameMode::Playing, {1212.0f, 28.0f, 60.0f, 60.0f}, "II"},
-    {TouchRole::Focus, GameMode::Playing, {1124.0f, 655.0f, 148.0f, 62.0f}, "FOCUS"},
-    {TouchRole::Resume, GameMode::Paused, {385.0f, 462.0f, 160.0f, 62.0f}, "RESUME"},
-    {TouchRole::Restart, GameMode::Paused, {560.0f, 462.0f, 160.0f, 62.0f}, "RESTART"},
-    {TouchRole::Shake, GameMode::Paused, {735.0f, 462.0f, 160.0f, 62.0f}, "SHAKE"},
-};
-const int kTouchButtonCount = sizeof kTouchButtons / sizeof kTouchButtons[0];
-
 namespace {
+
+// The picture at its own size: the buttons keep clear of the HUD's text.
+constexpr Rectangle kPauseArea = {1212.0f, 28.0f, 60.0f, 60.0f};
+constexpr Rectangle kFocusArea = {1124.0f, 655.0f, 148.0f, 62.0f};
+constexpr float kPanelRowY = 462.0f;      // the pause panel's buttons, px
+constexpr float kPanelButtonW = 160.0f, kPanelButtonH = 62.0f, kPanelButtonGap = 15.0f;
+constexpr float kPictureW = 1280.0f, kPictureH = 720.0f;
+constexpr float kArenaTop = 112.0f;       // the band above the arena ends here, px
+constexpr float kEdgeX = 8.0f, kEdgeY = 3.0f;  // px kept from the picture's edge inside it
+constexpr float kBarFocusTall = 1.7f;     // FOCUS in a bar: this many fingertips tall
+
+float maxOf(float a, float b) { return a > b ? a : b; }
+float minOf(float a, float b) { return a < b ? a : b; }
+
+// The pause panel's three in one row, centred, from top y.
+void panelRow(TouchLayout& layout, float y, float w, float h, float gap) {
+    const float left = 0.5f * (kPictureW - 3.0f * w - 2.0f * gap);
+    for (int i = 0; i < 3; ++i) {
+        layout.buttons[2 + i].area = {left + i * (w + gap), y, w, h};
+    }
+}
 
 constexpr float kButtonSlop = 8.0f;  // px a finger may miss a button by
 
@@ -44,7 +53,7 @@ bool holds(const TouchMemory& memory, TouchRole role) { return withRole(memory, 
 
 TouchRole roleFor(Vector2 p, GameMode mode, const World& world, const TouchMemory& memory) {
     if (beforeOrAfterRun(mode)) return TouchRole::Start;
-    if (const TouchButton* button = touchButtonAt(p, mode)) {
+    if (const TouchButton* button = touchButtonAt(memory.layout, p, mode)) {
         return button->role == TouchRole::Focus && holds(memory, TouchRole::Focus) ? TouchRole::Ignored
                                                                                 : button->role;
     }
@@ -131,9 +140,72 @@ void dragAnchor(Finger& finger) {
 
 }  // namespace
 
-const TouchButton* touchButtonAt(Vector2 p, GameMode mode) {
+TouchLayout layoutTouchButtons(TouchScreen screen) {
+    TouchLayout layout = {{
+        {TouchRole::Pause, GameMode::Playing, kPauseArea, "II"},
+        {TouchRole::Focus, GameMode::Playing, kFocusArea, "FOCUS"},
+        {TouchRole::Resume, GameMode::Paused, {}, "RESUME"},
+        {TouchRole::Restart, GameMode::Paused, {}, "RESTART"},
+        {TouchRole::Shake, GameMode::Paused, {}, "SHAKE"},
+    }};
+    panelRow(layout, kPanelRowY, kPanelButtonW, kPanelButtonH, kPanelButtonGap);
+    const float k = screen.unitsPerPixel;
+    if (k <= 0.0f || screen.area.width <= 0.0f || screen.area.height <= 0.0f) return layout;
+    const float tip = kTouchTargetMin / k;  // a fingertip, game px
+    const float gap = kTouchTargetGap / k;
+    const float rightBar = screen.area.x + screen.area.width - kPictureW;
+    const float topBar = -screen.area.y;
+    const float bottomBar = screen.area.y + screen.area.height - kPictureH;
+    Rectangle& pause = layout.buttons[0].area;
+    Rectangle& focus = layout.buttons[1].area;
+
+    if (rightBar >= tip + 2.0f * gap) {
+        // Beside the picture: as wide as the bar allows, II at the top, FOCUS
+        // at the bottom under the right thumb.
+        const float w = minOf(rightBar - 2.0f * gap, 2.0f * tip);
+        const float x = kPictureW + 0.5f * (rightBar - w);
+        pause = {x, gap, w, maxOf(tip, w)};
+        const float h = maxOf(kBarFocusTall * tip, w);
+        focus = {x, kPictureH - gap - h, w, h};
+    } else if (topBar >= tip + 2.0f * gap && bottomBar >= tip + 2.0f * gap) {
+        // Above and below the picture (upright).
+        const float side = maxOf(kPauseArea.width, tip);
+        pause = {kPictureW - gap - side, -gap - side, side, side};
+        const float w = maxOf(kFocusArea.width, 2.0f * tip);
+        const float h = minOf(bottomBar - 2.0f * gap, kBarFocusTall * tip);
+        focus = {kPictureW - gap - w, kPictureH + gap, w, h};
+    } else {
+        // Inside the picture, grown to a fingertip: II in the band above the
+        // arena, FOCUS in the corner under it.
+        const float side = maxOf(kPauseArea.width, tip);
+        pause = {kPictureW - kEdgeX - side, maxOf(kEdgeY, minOf(kPauseArea.y, kArenaTop - gap - side)),
+                 side, side};
+        const float w = maxOf(kFocusArea.width, tip);
+        const float h = maxOf(kFocusArea.height, tip);
+        focus = {kPictureW - kEdgeX - w, kPictureH - kEdgeY - h, w, h};
+    }
+    // The pause panel's row: below the picture when there is room, else in
+    // the panel, grown to a fingertip.
+    const float h = maxOf(kPanelButtonH, tip);
+    const float w = maxOf(kPanelButtonW, tip);
+    if (bottomBar >= h + 2.0f * gap) {
+        const float wide = minOf((kPictureW - 2.0f * gap) / 3.0f, maxOf(w, 1.5f * tip));
+        panelRow(layout, kPictureH + gap, wide, minOf(bottomBar - 2.0f * gap, 1.2f * h),
+                 maxOf(kPanelButtonGap, gap));
+    } else {
+        panelRow(layout, kPanelRowY, w, h, maxOf(kPanelButtonGap, gap));
+    }
+    return layout;
+}
+
+const char* touchButtonLabel(const TouchButton& button, const World& world) {
+    if (button.role == TouchRole::Shake) return world.reduceShake ? "SHAKE: REDUCED" : "SHAKE: FULL";
+    return button.label;
+}
+
+const TouchButton* touchButtonAt(const TouchLayout& layout, Vector2 p, GameMode mode) {
     for (int i = 0; i < kTouchButtonCount; ++i) {
-        const TouchButton& b = kTouchButtons[i];
+        const TouchButton& b = layout.buttons[i];
         const Rectangle near = {b.area.x - kButtonSlop, b.area.y - kButtonSlop,
                                 b.area.width + 2.0f * kButtonSlop, b.area.height + 2.0f * kButtonSlop};
         if (b.mode == mode && CheckCollisionPointRec(p, near)) return &b;
@@ -144,6 +216,7 @@ const TouchButton* touchButtonAt(Vector2 p, GameMode mode) {
 TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, TouchMemory& memory,
                         float frameTime) {
     const TouchKeys& touch = keys.touch;
+    memory.layout = layoutTouchButtons(touch.screen);
     // A finger the browser took back is gone without a lift.
     keepFingers(memory, [&](const Finger& f) { return pointWithId(touch, f.id) != nullptr; });
 

@@ -21,10 +21,21 @@ struct TouchPoint {
     bool lifted;  // lifted since the last frame; pos is where it left
 };
 
+// The whole screen the fingers land on, round the picture: the screen's
+// rectangle in game pixels (the picture is 0,0 to 1280,720; a bar beside or
+// under it lies outside that) and how many of the screen's own units (CSS
+// pixels in a page) a game pixel spans. Zero: the picture is the screen, at
+// its own size.
+struct TouchScreen {
+    Rectangle area;  // game pixels
+    float unitsPerPixel;
+};
+
 // The fingers as sampled this frame, in the order they landed.
 struct TouchKeys {
     int count;
     TouchPoint points[kTouchSlots];
+    TouchScreen screen;
 };
 
 enum class TouchRole : unsigned char {
@@ -48,15 +59,6 @@ struct Finger {
     float held;      // seconds on the glass, frame time
 };
 
-struct TouchMemory {
-    int count;
-    Finger fingers[kTouchSlots];  // on the glass, in landing order
-    // A tap's launch waits for a step during hitstop, when the finger is
-    // long gone: it still flies toward where the finger was.
-    bool launchAimKept;
-    Vector2 launchAim;  // game pixels
-};
-
 // A button drawn, and answering, only while touch is in use.
 struct TouchButton {
     TouchRole role;
@@ -65,8 +67,42 @@ struct TouchButton {
     const char* label;
 };
 
-extern const TouchButton kTouchButtons[];
-extern const int kTouchButtonCount;
+constexpr int kTouchButtonCount = 5;  // II, FOCUS, and the pause panel's three
+
+// Where the buttons stand on a screen.
+struct TouchLayout {
+    TouchButton buttons[kTouchButtonCount];
+};
+
+struct TouchMemory {
+    int count;
+    Finger fingers[kTouchSlots];  // on the glass, in landing order
+    // A tap's launch waits for a step during hitstop, when the finger is
+    // long gone: it still flies toward where the finger was.
+    bool launchAimKept;
+    Vector2 launchAim;  // game pixels
+    // The buttons as laid out for the screen of the frame last read.
+    TouchLayout layout;
+};
+
+// Every button is at least this big each way on the screen (CSS px in a
+// page: a fingertip), and keeps this far from the screen's edge and from
+// another button.
+constexpr float kTouchTargetMin = 48.0f;  // screen units
+constexpr float kTouchTargetGap = 6.0f;   // screen units
+
+// The buttons laid out for a screen. On the picture at its own size they
+// stand where the HUD leaves room: II beside the score, FOCUS beside the
+// prompt under the arena, the pause panel's three in its key line's row.
+// Where the screen has a bar beside the picture wide enough for a fingertip
+// (a wide phone held sideways) II and FOCUS stand in the right-hand bar; with
+// bars above and below (upright) II stands above the picture, FOCUS and the
+// pause panel's three below it; with no room outside, they grow inside the
+// picture to a fingertip's size.
+TouchLayout layoutTouchButtons(TouchScreen screen);
+
+// The label a button shows (SHAKE names the setting in force).
+const char* touchButtonLabel(const TouchButton& button, const World& world);
 
 constexpr float kStickReach = 90.0f;  // px of thumb travel to full speed
 constexpr float kStickZoneRight = 512.0f;  // px: a thumb held or slid left of this is the stick
@@ -110,5 +146,5 @@ const Finger* stickFinger(const TouchMemory& memory);
 // Whether a finger holds focus.
 bool touchFocusHeld(const TouchMemory& memory);
 
-// The button under a point in this mode, or nullptr.
-const TouchButton* touchButtonAt(Vector2 p, GameMode mode);
+// The button of the layout under a point in this mode, or nullptr.
+const TouchButton* touchButtonAt(const TouchLayout& layout, Vector2 p, GameMode mode);

@@ -267,6 +267,12 @@ bool IsTouchPointLifted(int index);
 // Not in raylib: whether the screen's main pointer is a finger (a phone or a
 // tablet), so the game can name touch controls before the first touch.
 bool IsTouchScreenPrimary();
+// Not in raylib: the whole screen touch points land on, in game pixels (the
+// picture is 0,0 to the game's size; bars round it lie outside), and how many
+// of the screen's own units (CSS pixels in a page) a game pixel spans. Zero
+// where the backend has no touch screen.
+Rectangle GetTouchScreenArea();
+float GetTouchScreenScale();
 
 // Controllers, 0 to 3, numbered in the order they were plugged in: a new one
 // takes the lowest free number. A number freed while one frame's input is read
@@ -292,7 +298,8 @@ void EndDrawing();
 // Not raylib's: for a frame whose picture would be the one already shown.
 // IsLastFrameOnScreen says whether the window still shows, untouched, the
 // frame EndDrawing presented last: not before the first, nor after the window
-// was resized, exposed, minimised, hidden or shown again. While it does,
+// was resized, exposed, minimised, hidden or shown again, nor when that
+// frame ended while the window was off screen (it drew and presented nothing). While it does,
 // KeepLastFrame may stand in for BeginDrawing ... EndDrawing: nothing is
 // drawn or presented, and the frame is waited out and the input read exactly
 // as EndDrawing does.

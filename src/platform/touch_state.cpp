@@ -17,6 +17,8 @@ struct TouchState {
 };
 
 TouchState touches = {};
+Rectangle screenArea = {0.0f, 0.0f, 0.0f, 0.0f};
+float screenScale = 0.0f;
 
 // The finger still on the glass under this id, or -1.
 int liveIndex(int id) {
@@ -79,3 +81,12 @@ Vector2 GetTouchPosition(int index) {
 }
 
 bool IsTouchPointLifted(int index) { return validIndex(index) && touches.points[index].lifted; }
+
+void touchSetScreen(Rectangle area, float unitsPerPixel) {
+    screenArea = area;
+    screenScale = unitsPerPixel;
+}
+
+Rectangle GetTouchScreenArea() { return screenArea; }
+
+float GetTouchScreenScale() { return screenScale; }

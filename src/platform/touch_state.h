@@ -19,5 +19,8 @@ void touchPointCancelled(int id);
 // Who calls: the backend's EndDrawing, after the frame has read the points:
 // drops the lifted ones.
 void touchEndFrame();
+// The screen round the picture (GetTouchScreenArea, GetTouchScreenScale),
+// as the backend measured it this frame.
+void touchSetScreen(Rectangle area, float unitsPerPixel);
 // No fingers at all: a window opening or closing.
 void touchReleaseAll();

@@ -29,6 +29,7 @@ constexpr Tick kCrosshairTicks[] = {
 
 constexpr CentredLine kChamberLine = {300, 48, 4};
 constexpr CentredLine kMottoLine = {360, 18, 3};
+constexpr CentredLine kPhoneMottoLine = {360, kPhoneTextSize, 3};
 constexpr CentredLine kClearedLine = {316, 34, 4};
 constexpr float kIntroFade = 0.45f;  // s: the chamber banner fades over the intro's end
 constexpr float kClearedFadeRate = 2.0f;  // the cleared banner fades over the last 0.5 s
@@ -60,13 +61,14 @@ void drawCrosshair(const World& world, Vector2 m) {
 
 // The chamber banner belongs to play only; the cleared banner may be caught
 // by a pause and then sits under the panel.
-void drawBanners(const World& world) {
+void drawBanners(const World& world, bool phone) {
     if (world.introTimer > 0.0f && world.mode == GameMode::Playing) {
         const float a = clampUnit(world.introTimer / kIntroFade);
         const bool last = world.chamber == kChamberCount;
         drawCentredLine(TextFormat("CHAMBER %02d", world.chamber), kChamberLine,
                         Fade(kInkWhite, a));
-        drawCentredLine(last ? "BREAK THE MAGAZINE" : "EMPTY EVERY HOST", kMottoLine,
+        drawCentredLine(last ? "BREAK THE MAGAZINE" : "EMPTY EVERY HOST",
+                        phone ? kPhoneMottoLine : kMottoLine,
                    Fade(last ? kAlarmRed : kCyan, a));
     }
     if (world.clearTimer > 0.0f) {
@@ -75,10 +77,10 @@ void drawBanners(const World& world) {
     }
 }
 
-void drawModePanel(const World& world, InputDevice device) {
+void drawModePanel(const World& world, InputDevice device, bool phone) {
     for (const PanelLook& panel : kPanels) {
         if (panel.mode == world.mode) {
-            drawPanel(world, device, panel.title, panel.subtitle, panel.titleColor);
+            drawPanel(world, device, panel.title, panel.subtitle, panel.titleColor, phone);
         }
     }
 }
@@ -107,9 +109,10 @@ void drawScene(const World& world, float alpha) {
     drawSparks(world);
 }
 
-void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld, InputDevice device) {
+void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld, InputDevice device,
+               bool phone) {
     if (world.mode == GameMode::Title) {
-        drawTitleScreen(world, device);
+        drawTitleScreen(world, device, phone);
         return;
     }
 
@@ -118,13 +121,15 @@ void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld, Inp
     if (focusHeld && world.round.inFlight) drawPreview(world);
     EndMode2D();
 
-    drawHud(world, device);
+    drawHud(world, device, phone);
     drawCrosshair(world, aim);
-    drawBanners(world);
-    drawModePanel(world, device);
+    drawBanners(world, phone);
+    drawModePanel(world, device, phone);
     if (world.flash > 0.0f) {
         DrawRectangle(0, 0, 1280, 720, Fade(kInkWhite, kFlashAlpha * world.flash));
     }
+    // On a phone the pause panel's SHAKE button names the setting instead.
+    if (phone) return;
     DrawTextEx(GetFontDefault(), world.reduceShake ? "SHAKE: REDUCED" : "SHAKE: FULL", kLabelPos,
                10.0f, 1.0f, kLabelColor);
 }

@@ -5,9 +5,10 @@
 #include "game/world.h"
 
 // The hints name the controls of `device`; the tool modes, which have no
-// player, draw the keyboard and mouse words.
+// player, draw the keyboard and mouse words. `phone`: the phone layout
+// (usesPhoneLayout in hud.h).
 void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld,
-               InputDevice device = InputDevice::KeyboardMouse);
+               InputDevice device = InputDevice::KeyboardMouse, bool phone = false);
 void drawScene(const World& world, float alpha);
 void drawWalls(const World& world);
 void drawHosts(const World& world, float alpha);

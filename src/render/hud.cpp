@@ -16,20 +16,29 @@ struct TextStyle {
     float spacing;
 };
 
-constexpr TextStyle kGameTitle = {{58, 25}, 28, 2};
-constexpr TextStyle kTagline = {{60, 58}, 13, 2};
-constexpr TextStyle kChamberCounter = {{516, 31}, 21, 2};
-constexpr TextStyle kScoreCounter = {{1000, 31}, 20, 2};
-constexpr TextStyle kIntegrityLabel = {{58, 674}, 14, 2};
-constexpr TextStyle kHostLabel = {{342, 674}, 14, 2};
-constexpr TextStyle kWeaponName = {{398, 670}, 20, 2};
-constexpr TextStyle kChainCounter = {{650, 671}, 18, 2};
-constexpr TextStyle kPrompt = {{975, 674}, 14, 2};
-constexpr TextStyle kBanksLeft = {{850, 85}, 13, 1};
+struct HudLayout {
+    TextStyle gameTitle, tagline, chamberCounter, scoreCounter;
+    TextStyle integrityLabel, hostLabel, weaponName, chainCounter, prompt, banksLeft;
+    Vector2 firstPip;  // px
+};
+
+constexpr HudLayout kDesktopHud = {
+    {{58, 25}, 28, 2},  {{60, 58}, 13, 2},  {{516, 31}, 21, 2}, {{1000, 31}, 20, 2},
+    {{58, 674}, 14, 2}, {{342, 674}, 14, 2}, {{398, 670}, 20, 2}, {{650, 671}, 18, 2},
+    {{975, 674}, 14, 2}, {{850, 85}, 13, 1}, {156, 675},
+};
+
+// Every line at kPhoneTextSize or more; the score and the prompt keep clear
+// of II and FOCUS where those stand inside the picture.
+constexpr HudLayout kPhoneHud = {
+    {{58, 14}, 30, 2},  {{60, 50}, 24, 2},  {{470, 24}, 24, 2}, {{860, 24}, 24, 2},
+    {{58, 674}, 24, 2}, {{316, 674}, 24, 2}, {{392, 674}, 24, 2}, {{580, 674}, 24, 2},
+    {{860, 674}, 24, 2}, {{860, 76}, 24, 1}, {211, 680},
+};
 
 constexpr int kIntegrityPips = 3;
-constexpr float kPipX = 156, kPipY = 675, kPipStride = 29;  // px
-constexpr float kPipW = 22, kPipH = 12;                      // px
+constexpr float kPipStride = 29;           // px
+constexpr float kPipW = 22, kPipH = 12;    // px
 constexpr float kPipRoundness = 0.4f;
 constexpr int kPipSegments = 6;
 constexpr Color kPipFilled = {255, 74, 93, 255};
@@ -42,9 +51,9 @@ void drawStyled(const char* text, const TextStyle& style, Color color) {
     DrawTextEx(GetFontDefault(), text, style.pos, style.size, style.spacing, color);
 }
 
-void drawIntegrityPips(int integrity) {
+void drawIntegrityPips(int integrity, Vector2 first) {
     for (int i = 0; i < kIntegrityPips; ++i) {
-        DrawRectangleRounded({kPipX + kPipStride * i, kPipY, kPipW, kPipH}, kPipRoundness,
+        DrawRectangleRounded({first.x + kPipStride * i, first.y, kPipW, kPipH}, kPipRoundness,
                              kPipSegments, i < integrity ? kPipFilled : kPipSpent);
     }
 }
@@ -58,23 +67,29 @@ void drawFlightBar(const World& world, Color fill) {
 }
 }  // namespace
 
-void drawHud(const World& world, InputDevice device) {
+bool usesPhoneLayout(InputDevice device, float unitsPerPixel) {
+    return device == InputDevice::Touch && unitsPerPixel > 0.0f &&
+           unitsPerPixel < kPhonePictureScale;
+}
+
+void drawHud(const World& world, InputDevice device, bool phone) {
+    const HudLayout& at = phone ? kPhoneHud : kDesktopHud;
     const Color col = weaponColor(world.body.weapon);
     const bool flying = world.round.inFlight;
 
-    drawStyled("VARNEK//ZOLT", kGameTitle, kInkWhite);
-    drawStyled("ORVANTIS", kTagline, kQuietGrey);
-    drawStyled(chamberText(world.chamber), kChamberCounter, kCounterGrey);
-    drawStyled(scoreText(world.score), kScoreCounter, kCounterGrey);
-    drawStyled("INTEGRITY", kIntegrityLabel, kQuietGrey);
-    drawIntegrityPips(world.integrity);
-    drawStyled("HOST", kHostLabel, kQuietGrey);
-    drawStyled(kWeapons[world.body.weapon].name, kWeaponName, col);
-    drawStyled(chainText(world.chain), kChainCounter, world.chain > 1 ? kAmber : kQuietGrey);
+    drawStyled("VARNEK//ZOLT", at.gameTitle, kInkWhite);
+    drawStyled("ORVANTIS", at.tagline, kQuietGrey);
+    drawStyled(chamberText(world.chamber), at.chamberCounter, kCounterGrey);
+    drawStyled(scoreText(world.score), at.scoreCounter, kCounterGrey);
+    drawStyled("INTEGRITY", at.integrityLabel, kQuietGrey);
+    drawIntegrityPips(world.integrity, at.firstPip);
+    drawStyled("HOST", at.hostLabel, kQuietGrey);
+    drawStyled(kWeapons[world.body.weapon].name, at.weaponName, col);
+    drawStyled(chainText(world.chain), at.chainCounter, world.chain > 1 ? kAmber : kQuietGrey);
     const ControlWords& words = controlWords(device);
-    drawStyled(flying ? words.focusPrompt : words.launchPrompt, kPrompt, flying ? col : kQuietGrey);
+    drawStyled(flying ? words.focusPrompt : words.launchPrompt, at.prompt, flying ? col : kQuietGrey);
     if (flying) {
         drawFlightBar(world, col);
-        drawStyled(banksText(world.round.banks), kBanksLeft, col);
+        drawStyled(banksText(world.round.banks), at.banksLeft, col);
     }
 }

@@ -15,7 +15,16 @@ void unloadBackdrop();
 // lost GPU back), which clears it. Who calls: the play loop, before a frame's
 // drawing begins.
 void repaintBackdropIfCleared();
-void drawHud(const World& world, InputDevice device);
+// The phone layout: the picture drawn small (on a phone, under three
+// quarters of its size) while touch is the device in use. Its text stands at
+// least kPhoneTextSize tall (8 CSS px of capitals on a 844 x 390 phone) in
+// colours that keep 4.5:1 against the dark arena, laid out for that size;
+// the picture at its own size never uses it.
+constexpr float kPhonePictureScale = 0.75f;  // screen units per game px, below which
+constexpr float kPhoneTextSize = 24.0f;      // px, capitals 7/10 of it
+bool usesPhoneLayout(InputDevice device, float unitsPerPixel);
+
+void drawHud(const World& world, InputDevice device, bool phone = false);
 void drawPanel(const World& world, InputDevice device, const char* title, const char* subtitle,
-               Color titleColor);
-void drawTitleScreen(const World& world, InputDevice device);
+               Color titleColor, bool phone = false);
+void drawTitleScreen(const World& world, InputDevice device, bool phone = false);

@@ -12,19 +12,23 @@
 namespace {
 constexpr Color kVeil = {3, 5, 12, 205};
 
-constexpr CentredLine kTitleLine = {248, 62, 4};
-constexpr CentredLine kSubtitleLine = {335, 20, 3};
-constexpr CentredLine kScoreLine = {390, 18, 2};
-constexpr CentredLine kKeysLine = {492, 17, 2};
+struct PanelLines {
+    CentredLine title, subtitle, score, keys;
+};
+
+constexpr PanelLines kDesktopLines = {{248, 62, 4}, {335, 20, 3}, {390, 18, 2}, {492, 17, 2}};
+// The phone's lines end above the buttons' row (a fingertip tall from 462).
+constexpr PanelLines kPhoneLines = {{228, 62, 4}, {316, 24, 3}, {376, 24, 2}, {492, 24, 2}};
 }  // namespace
 
 void drawPanel(const World& world, InputDevice device, const char* title, const char* subtitle,
-               Color titleColor) {
+               Color titleColor, bool phone) {
+    const PanelLines& at = phone ? kPhoneLines : kDesktopLines;
     DrawRectangle(0, 0, 1280, 720, kVeil);
-    drawCentredLine(title, kTitleLine, titleColor);
-    drawCentredLine(subtitle, kSubtitleLine, kCounterGrey);
-    drawCentredLine(panelScoreText(world.score, world.bestChain), kScoreLine, kQuietGrey);
+    drawCentredLine(title, at.title, titleColor);
+    drawCentredLine(subtitle, at.subtitle, kCounterGrey);
+    drawCentredLine(panelScoreText(world.score, world.bestChain), at.score, kQuietGrey);
     const ControlWords& words = controlWords(device);
     const char* keys = world.mode == GameMode::Paused ? words.pauseKeys : words.runItBack;
-    if (keys != nullptr) drawCentredLine(keys, kKeysLine, kAmber);
+    if (keys != nullptr) drawCentredLine(keys, at.keys, kAmber);
 }

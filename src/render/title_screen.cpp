@@ -24,20 +24,26 @@ struct TitleLine {
     const char* text;  // unless the line is one of the control words
     Words words;
     CentredLine place;
+    CentredLine phonePlace;  // in the phone layout
     Color color;
+    Color phoneColor;  // in the phone layout: 4.5:1 or more against the backdrop
     bool breathes;  // alpha swings with the clock
 };
 
+constexpr Color kControlsGrey = {78, 96, 122, 255};
 constexpr TitleLine kTitleLines[] = {
-    {"VARNEK", Words::None, {196, 88, 5}, kInkWhite, false},
-    {"// ZOLT", Words::None, {278, 88, 5}, kCyan, false},
-    {"ORVANTIS.", Words::None, {395, 22, 5}, kCounterGrey, false},
-    {"FIRE  >  STEER  >  RICOCHET  >  POSSESS", Words::None, {437, 16, 3}, kQuietGrey, false},
-    {nullptr, Words::Start, {520, 18, 2}, kAmber, true},
-    {nullptr, Words::Controls, {614, 14, 2}, {78, 96, 122, 255}, false},
+    {"VARNEK", Words::None, {196, 88, 5}, {170, 88, 5}, kInkWhite, kInkWhite, false},
+    {"// ZOLT", Words::None, {278, 88, 5}, {252, 88, 5}, kCyan, kCyan, false},
+    {"ORVANTIS.", Words::None, {395, 22, 5}, {366, 26, 5}, kCounterGrey, kCounterGrey, false},
+    {"FIRE  >  STEER  >  RICOCHET  >  POSSESS", Words::None, {437, 16, 3}, {420, 24, 3},
+     kQuietGrey, kQuietGrey, false},
+    {nullptr, Words::Start, {520, 18, 2}, {505, 28, 2}, kAmber, kAmber, true},
+    {nullptr, Words::Controls, {614, 14, 2}, {606, 24, 2}, kControlsGrey, kQuietGrey, false},
 };
 constexpr float kBreathRate = 4.0f;  // rad/s
 constexpr float kBreathMid = 0.55f, kBreathSwing = 0.45f;
+// The phone's start line breathes less: never dimmer than 4.5:1.
+constexpr float kPhoneBreathMid = 0.85f, kPhoneBreathSwing = 0.15f;
 
 void drawOrbit(float t) {
     const float twoPi = 6.28318531f;
@@ -51,17 +57,20 @@ void drawOrbit(float t) {
 }
 }  // namespace
 
-void drawTitleScreen(const World& world, InputDevice device) {
+void drawTitleScreen(const World& world, InputDevice device, bool phone) {
     const float t = world.clock;
     drawBackdrop(world);
     drawOrbit(t);
-    const float breath = kBreathMid + kBreathSwing * std::sin(kBreathRate * t);
+    const float wave = std::sin(kBreathRate * t);
+    const float breath = phone ? kPhoneBreathMid + kPhoneBreathSwing * wave
+                               : kBreathMid + kBreathSwing * wave;
     const ControlWords& words = controlWords(device);
     for (const TitleLine& line : kTitleLines) {
-        const Color color = line.breathes ? Fade(line.color, breath) : line.color;
+        const Color base = phone ? line.phoneColor : line.color;
+        const Color color = line.breathes ? Fade(base, breath) : base;
         const char* text = line.words == Words::Start      ? words.startPrompt
                            : line.words == Words::Controls ? words.controls
                                                            : line.text;
-        drawCentredLine(text, line.place, color);
+        drawCentredLine(text, phone ? line.phonePlace : line.place, color);
     }
 }

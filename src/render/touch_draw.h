@@ -1,6 +1,6 @@
-// The touch controls, drawn over the frame only while touch is the device in
-// use: the buttons of the mode, the floating stick under the left thumb and a
-// ring round the aim finger.
+// The touch controls drawn in the picture, over the frame, only while touch
+// is the device in use in play: the floating stick under the left thumb and a
+// ring round the aim finger. (The buttons are drawn by the page.)
 #pragma once
 
 #include "game/input_device.h"

@@ -60,6 +60,39 @@ class Engine:
     def state(self):
         return json.loads(self.js('return UTF8ToString(Module._vz_state())'))
 
+    # ---- The game's clock held by the test --------------------------------
+    # While held, a frame of the page moves the game on by 1/60 s only if
+    # the test granted it, and by nothing otherwise: what a case sees then
+    # depends on the frames it granted, never on how fast the machine runs
+    # the page.
+
+    def hold_clock(self, held=True):
+        self.js('Module._vz_hold_clock(arguments[0])', 1 if held else 0)
+
+    def hold_fire(self, held=True):
+        """Keeps the Hosts from firing, for a case that needs the run to last."""
+        self.js('Module._vz_hold_fire(arguments[0])', 1 if held else 0)
+
+    def run_frames(self, count):
+        """Grants count frames of 1/60 s to a held clock and waits until
+        the page has run them all."""
+        self.js('Module._vz_grant_frames(arguments[0])', count)
+        self.wait_for('return Module._vz_frames_granted() === 0', '%d granted frames' % count)
+
+    def run_until(self, predicate, what, frames=600, batch=2):
+        """Runs a held clock a few frames at a time until predicate(state)
+        holds; fails once the game has run `frames` frames without it."""
+        ran = 0
+        while True:
+            state = self.state()
+            if predicate(state):
+                return state
+            if ran >= frames:
+                raise AssertionError('%s did not happen in %d frames; last state %s'
+                                     % (what, frames, state))
+            self.run_frames(batch)
+            ran += batch
+
     def wait_for_state(self, predicate, what, timeout=10.0):
         deadline = time.monotonic() + timeout
         while True:

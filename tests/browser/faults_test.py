@@ -1,5 +1,6 @@
 """What browsers do to a page, done to the game's page in headless Chromium:
-the graphics context taken away and given back, controllers that report
+the graphics context taken away for good (taken and given back is a case of
+page_test.py, run in every engine that can lose a context), controllers that report
 nonsense or hundreds of buttons, a canvas larger than the browser will draw,
 and the page opened as a file or with its code missing.
 
@@ -8,11 +9,9 @@ Run with Debian's python (it has selenium):  /usr/bin/python3 tests/browser/faul
 import base64
 import math
 import os
-import re
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 from selenium.webdriver.common.action_chains import ActionChains
@@ -21,52 +20,19 @@ from selenium.webdriver.common.keys import Keys
 import page
 
 TITLE_MODE, PLAYING, PAUSED = 0, 1, 2
-# How Chromium reports a refused WebGL call ("WebGL: INVALID_OPERATION:
-# useProgram: object does not belong to this context", "GL_INVALID_VALUE").
-GL_COMPLAINT = re.compile(r'WebGL: |GL_INVALID|INVALID_(OPERATION|VALUE|ENUM|FRAMEBUFFER)')
-
-
-def cyan(p):
-    return p[0] < 140 and p[1] > 170 and p[2] > 190
-
-
-def alarm_red(p):
-    return p[0] > 180 and p[1] < 110 and p[2] < 130
-
-
-HUD_INTEGRITY = (150, 672, 130, 18)     # the three red integrity pips, game pixels
-PAUSE_HEADING = (510, 245, 260, 55)     # "PAUSED"
-EMPTY_ARENA = (290, 150, 120, 50)       # backdrop only, in the first chamber
-
-
-def not_black(p):
-    return any(p)
-
-# Loses and restores the page's WebGL context as a browser does, through the
-# extension meant for that, and notes what the page showed meanwhile.
+# Loses the page's WebGL context as a browser does, through the extension
+# meant for that.
 LOSE_CONTEXT = '''
 window.vzGraphics = {
-  lost: 0, restored: 0, extension: null,
+  lost: 0, extension: null,
   // The extension must be taken while the context is there: a lost one gives none.
   lose: function () {
     this.extension = document.getElementById('canvas').getContext('webgl2')
                          .getExtension('WEBGL_lose_context');
     this.extension.loseContext();
-  },
-  restore: function () { this.extension.restoreContext(); }
+  }
 };
 window.addEventListener('webglcontextlost', function () { vzGraphics.lost++; }, true);
-window.addEventListener('webglcontextrestored', function () { vzGraphics.restored++; }, true);
-'''
-
-# Records when each sound starts.
-SOUND_WATCH = '''
-window.vzSoundStarts = 0;
-var start = AudioBufferSourceNode.prototype.start;
-AudioBufferSourceNode.prototype.start = function () {
-  vzSoundStarts++;
-  return start.apply(this, arguments);
-};
 '''
 
 # A controller behind the Gamepad API whose every field the test sets:
@@ -110,23 +76,9 @@ class FaultsTest(page.ChromiumCase):
     def before_each_page(self, script):
         self.scripts.append(self.b.before_each_page(script))
 
-    def gl_complaints(self):
-        """What the browser said about WebGL calls since the last look."""
-        return [e['message'] for e in self.b.console() if GL_COMPLAINT.search(e['message'])]
-
-    def notice(self):
-        return self.b.js('var n = document.getElementById("notice");'
-                         'return n.hidden ? null : n.textContent')
-
     def start_run(self):
         ActionChains(self.b.driver).send_keys(Keys.RETURN).perform()
         return self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the run to start')
-
-    def hold(self, key, frames):
-        ActionChains(self.b.driver).key_down(key).perform()
-        self.b.frames(frames)
-        ActionChains(self.b.driver).key_up(key).perform()
-        self.b.frames(2)
 
     def pointer_at(self, x, y):
         """Moves the pointer to CSS point (x, y) of the page, as a mouse does."""
@@ -152,53 +104,6 @@ class FaultsTest(page.ChromiumCase):
     def lose_graphics(self):
         self.b.js('vzGraphics.lose()')
         self.b.wait_for('return vzGraphics.lost === 1', 'the context to be lost', timeout=10)
-
-    def test_a_lost_context_pauses_the_run_and_gives_it_back_whole(self):
-        self.before_each_page(LOSE_CONTEXT + SOUND_WATCH)
-        self.b.open(self.server.url)
-        self.start_run()
-        self.hold('d', 20)  # the body away from where a fresh run puts it
-        self.gl_complaints()
-
-        self.lose_graphics()
-        paused = self.b.wait_for_state(lambda s: s['mode'] == PAUSED, 'the loss to pause the run',
-                                       timeout=5)
-        self.assertIn('lost', self.notice() or '', 'no notice while the graphics are gone')
-        sounds = self.b.js('return vzSoundStarts')
-        time.sleep(2.0)
-        self.assertEqual(self.run_fields(self.b.state()), self.run_fields(paused),
-                         'the run went on while the graphics were gone')
-        self.assertEqual(self.b.js('return vzSoundStarts'), sounds, 'sounds played, unseen')
-
-        self.gl_complaints()  # the loss itself is reported too
-        self.b.js('vzGraphics.restore()')
-        self.b.wait_for('return vzGraphics.restored === 1', 'the context to come back', timeout=10)
-        self.b.wait_for('return document.getElementById("notice").hidden', 'the notice to go',
-                        timeout=5)
-        self.b.frames(5)
-        self.assertEqual(self.run_fields(self.b.state()), self.run_fields(paused))
-        shot = self.b.screenshot()
-        rect = page.fit(page.GAME_SIZE, (shot.width, shot.height))
-        self.assertGreater(page.count(shot, page.page_box(rect, PAUSE_HEADING), cyan), 1000,
-                           'no "PAUSED" drawn after the context came back')
-        self.assertEqual(self.gl_complaints(), [])
-
-        # ESC resumes the same run, drawn whole (the backdrop's texture was
-        # cleared with the context and is painted again), and it plays.
-        ActionChains(self.b.driver).send_keys(Keys.ESCAPE).perform()
-        self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'ESC to resume')
-        self.b.frames(3)
-        shot = self.b.screenshot()
-        self.assertGreater(page.count(shot, page.page_box(rect, HUD_INTEGRITY), alarm_red), 60,
-                           'no HUD drawn after the context came back')
-        arena = page.page_box(rect, EMPTY_ARENA)
-        self.assertGreater(page.count(shot, arena, not_black), 0.95 * arena[2] * arena[3],
-                           'no backdrop drawn after the context came back')
-        before = self.b.state()['body']
-        self.hold('d', 15)
-        self.assertGreater(self.b.state()['body'][0], before[0] + 5.0, 'the run does not play on')
-        self.b.frames(3)
-        self.assertEqual(self.gl_complaints(), [])
 
     def test_when_the_context_never_comes_back_the_page_says_so(self):
         self.before_each_page(LOSE_CONTEXT)

@@ -5,6 +5,7 @@ way a player would, with the mouse and keyboard, in each browser engine
 Run with Debian's python (it has selenium), on an X server of its own:
     scripts/with_xvfb.sh /usr/bin/python3 tests/browser/page_test.py [ENGINE...]
 """
+import re
 import sys
 import time
 
@@ -45,18 +46,14 @@ NO_WEBGL2_CONTEXT = '''
 })();
 '''
 
+# How Chromium reports a refused WebGL call ("WebGL: INVALID_OPERATION:
+# useProgram: object does not belong to this context", "GL_INVALID_VALUE");
+# the loss itself is reported as CONTEXT_LOST_WEBGL, which is no fault.
+GL_COMPLAINT = re.compile(r'WebGL: |GL_INVALID|INVALID_(OPERATION|VALUE|ENUM|FRAMEBUFFER)')
+
+
 # Records, after the game's own handlers, whether each key's browser action
 # was cancelled.
-# Takes the page's WebGL context's loss extension while the context is there
-# (a lost one gives none) and notes when the context comes back.
-LOSS_EXTENSION = '''
-var canvas = document.getElementById('canvas');
-var gl = canvas.getContext('webgl2');
-window.vzLoss = {extension: gl && gl.getExtension('WEBGL_lose_context'), restored: false};
-canvas.addEventListener('webglcontextrestored', function () { vzLoss.restored = true; });
-return !!vzLoss.extension;
-'''
-
 KEY_WATCH = '''
 window.vzKeys = [];
 window.addEventListener('keydown', function (e) {
@@ -65,6 +62,49 @@ window.addEventListener('keydown', function (e) {
 window.vzMenus = [];
 window.addEventListener('contextmenu', function (e) { vzMenus.push(e.defaultPrevented); });
 '''
+
+# Loses and restores the page's WebGL context as a browser does, through the
+# extension meant for that, and notes what the page saw of it. The extension
+# must be taken while the context is there: a lost one gives none. With
+# vzGraphics.restoreAtOnce, the context is asked back in the task right after
+# the one that reports the loss (a browser takes the ask only once that
+# report is done), as a phone that backgrounds the tab and brings it back
+# does, with no frame drawn in between as a rule.
+LOSE_CONTEXT = '''
+window.vzGraphics = {
+  lost: 0, restored: 0, extension: null, restoreAtOnce: false,
+  listening: false,
+  // The extension of the context as it is now (a restored context gives a new one).
+  take: function () {
+    var canvas = document.getElementById('canvas');
+    var gl = canvas.getContext('webgl2');
+    this.extension = gl && gl.getExtension('WEBGL_lose_context');
+    if (!this.listening) {
+      this.listening = true;
+      canvas.addEventListener('webglcontextlost', function () {
+        if (vzGraphics.restoreAtOnce) setTimeout(function () { vzGraphics.restore(); }, 0);
+      });
+    }
+    return !!this.extension;
+  },
+  lose: function () { this.extension.loseContext(); },
+  restore: function () { this.extension.restoreContext(); }
+};
+window.addEventListener('webglcontextlost', function () { vzGraphics.lost++; }, true);
+window.addEventListener('webglcontextrestored', function () { vzGraphics.restored++; }, true);
+window.vzSoundStarts = 0;
+var start = AudioBufferSourceNode.prototype.start;
+AudioBufferSourceNode.prototype.start = function () {
+  vzSoundStarts++;
+  return start.apply(this, arguments);
+};
+'''
+EMPTY_ARENA = (290, 150, 120, 50)       # backdrop only, in the first chamber
+
+
+def not_black(p):
+    return any(p)
+
 
 # One controller in the browser's "standard" mapping, behind the Gamepad API,
 # plugged in and worked by the test through window.vzPad.
@@ -234,35 +274,94 @@ class PageCases(engines.EngineCase):
         self.press(Keys.ESCAPE)
         self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the run to resume')
 
-    def test_a_lost_graphics_context_pauses_the_run_and_gives_it_back(self):
-        self.b.open(self.server.url)
-        self.start_run()
-        if not self.b.js(LOSS_EXTENSION):
-            raise engine.CannotDo('no WEBGL_lose_context to lose the context with')
-        self.b.js('vzLoss.extension.loseContext()')
-        paused = self.b.wait_for_state(lambda s: s['mode'] == PAUSED, 'the loss to pause the run',
-                                       timeout=10)
-        self.b.wait_for('return !document.getElementById("notice").hidden',
-                        'a notice while the graphics are gone', timeout=5)
-        self.b.js('vzLoss.extension.restoreContext()')
-        self.b.wait_for('return vzLoss.restored', 'the context to come back', timeout=20)
-        self.b.wait_for('return document.getElementById("notice").hidden', 'the notice to go',
-                        timeout=10)
-        self.b.frames(5)
-        fields = ('mode', 'chamber', 'integrity', 'inFlight', 'round', 'body')
-        self.assertEqual({k: self.b.state()[k] for k in fields}, {k: paused[k] for k in fields},
-                         'the run changed while the graphics were gone')
+    def complaints(self):
+        """Errors, and WebGL calls the browser refused, that the page reported
+        since the last look (Chromium, whose log says both) or since it
+        loaded (the other engines say errors only)."""
+        if not hasattr(self.b, 'console'):
+            return self.b.errors()
+        return [e['message'] for e in self.b.console()
+                if e['level'] == 'SEVERE' or (GL_COMPLAINT.search(e['message']) and
+                                              'CONTEXT_LOST' not in e['message'])]
+
+    def notice(self):
+        return self.b.js('var n = document.getElementById("notice");'
+                         'return n.hidden ? null : n.textContent')
+
+    def run_fields(self, state):
+        return {k: state[k] for k in ('mode', 'chamber', 'integrity', 'inFlight', 'round', 'body')}
+
+    def paused_picture_shown(self):
         shot = self.b.screenshot()
         rect = page.fit(page.GAME_SIZE, (shot.width, shot.height))
-        self.assertGreater(page.count(shot, page.page_box(rect, PAUSE_HEADING), cyan), 1000,
-                           'no "PAUSED" drawn after the context came back')
-        self.press(Keys.ESCAPE)
-        self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'ESC to resume the same run')
-        self.b.frames(3)
-        shot = self.b.screenshot()
-        self.assertGreater(page.count(shot, page.page_box(rect, HUD_INTEGRITY), alarm_red), 60,
-                           'no HUD drawn after the context came back')
-        self.assertEqual(self.errors(), [])
+        return page.count(shot, page.page_box(rect, PAUSE_HEADING), cyan) > 1000
+
+    def test_a_lost_graphics_context_pauses_the_run_and_gives_it_back_whole(self):
+        script = self.b.before_each_page(LOSE_CONTEXT)
+        try:
+            self.b.open(self.server.url)
+            if not self.b.js('return vzGraphics.take()'):
+                raise engine.CannotDo('no WEBGL_lose_context to lose the context with')
+            self.start_run()
+            self.b.key_down('d')  # the body away from where a fresh run puts it
+            self.b.frames(20)
+            self.b.key_up('d')
+            self.b.frames(2)
+            self.complaints()
+
+            # Lost in play: the run pauses and stands still, silent, with a notice.
+            self.b.js('vzGraphics.lose()')
+            self.b.wait_for('return vzGraphics.lost === 1', 'the context to be lost', timeout=10)
+            paused = self.b.wait_for_state(lambda s: s['mode'] == PAUSED,
+                                           'the loss to pause the run', timeout=10)
+            self.assertIn('lost', self.notice() or '', 'no notice while the graphics are gone')
+            sounds = self.b.js('return vzSoundStarts')
+            time.sleep(1.0)
+            self.assertEqual(self.run_fields(self.b.state()), self.run_fields(paused),
+                             'the run went on while the graphics were gone')
+            self.assertEqual(self.b.js('return vzSoundStarts'), sounds, 'sounds played, unseen')
+
+            # Back: the paused picture drawn whole, the same run.
+            self.b.js('vzGraphics.restore()')
+            self.b.wait_for('return vzGraphics.restored === 1', 'the context to come back',
+                            timeout=20)
+            self.b.wait_for('return document.getElementById("notice").hidden', 'the notice to go',
+                            timeout=10)
+            self.b.frames(3)
+            self.assertEqual(self.run_fields(self.b.state()), self.run_fields(paused))
+            self.assertTrue(self.paused_picture_shown(), 'no "PAUSED" drawn after the context came back')
+
+            # Lost and given back at once while paused, no frame between: the
+            # next frames draw the paused picture again, never a blank canvas.
+            self.b.js('vzGraphics.take(); vzGraphics.restoreAtOnce = true; vzGraphics.lose()')
+            self.b.wait_for('return vzGraphics.restored === 2', 'the context to come back again',
+                            timeout=20)
+            self.b.frames(3)
+            self.assertTrue(self.paused_picture_shown(),
+                            'a paused page lost and restored at once stays blank')
+            self.assertEqual(self.complaints(), [])
+
+            # ESC resumes the same run, drawn whole (the backdrop's texture was
+            # cleared with the context and is painted again), and it plays.
+            self.press(Keys.ESCAPE)
+            self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'ESC to resume the same run')
+            self.b.frames(3)
+            shot = self.b.screenshot()
+            rect = page.fit(page.GAME_SIZE, (shot.width, shot.height))
+            self.assertGreater(page.count(shot, page.page_box(rect, HUD_INTEGRITY), alarm_red), 60,
+                               'no HUD drawn after the context came back')
+            arena = page.page_box(rect, EMPTY_ARENA)
+            self.assertGreater(page.count(shot, arena, not_black), 0.95 * arena[2] * arena[3],
+                               'no backdrop drawn after the context came back')
+            before = self.b.state()['body']
+            self.b.key_down('d')
+            self.b.frames(15)
+            self.b.key_up('d')
+            self.assertGreater(self.b.state()['body'][0], before[0] + 5.0,
+                               'the run does not play on')
+            self.assertEqual(self.complaints(), [])
+        finally:
+            self.b.forget_script(script)
 
     def test_a_hidden_tab_or_lost_focus_pauses_the_run(self):
         # (another tab or window in front of the page, what the page sees of it)
@@ -281,6 +380,8 @@ class PageCases(engines.EngineCase):
                                 'document.hasFocus()', 'the page to be in front again')
                 self.b.frames(3)
                 self.assertEqual(self.b.state()['mode'], PAUSED)
+                # Back in front, the page shows the paused picture, drawn whole.
+                self.assertTrue(self.paused_picture_shown(), 'no "PAUSED" drawn on coming back')
                 self.b.frames(10)
                 self.assertEqual(self.b.state()['mode'], PAUSED, 'only ESC resumes')
 

@@ -1,15 +1,23 @@
 """The game on an emulated phone: Chromium's mobile emulation (a landscape
 phone at devicePixelRatio 3, touch events only), played by touch through the
 DevTools protocol the way a thumb and a finger would: start, walk, launch,
-steer, focus, pause, resume, restart, two fingers at once, upright; the
-manifest and icons; play after the server has gone; and text kept legible
-when the picture is drawn smaller than full size.
+taps in a row, steer, focus, pause, resume, restart, two fingers at once,
+upright, the buttons' sizes, the safe area, a whole chamber by thumbs; the
+manifest and icons; play after the server has gone, and a newer build
+taken; and text kept legible when the picture is drawn smaller than full
+size. The game's clock is held (engine.py): each case grants the frames it
+needs, so its outcome never depends on the machine's speed.
 
 Run with Debian's python (it has selenium):  /usr/bin/python3 tests/browser/touch_test.py
 """
 import json
 import math
+import os
+import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -23,12 +31,8 @@ PHONE_UPRIGHT = (390, 844, 3.0)
 TITLE_MODE, PLAYING, PAUSED = 0, 1, 2
 TOUCH = 2                        # the device in use, as the page's state names it
 
-# Game points (1280 x 720) of the controls drawn while touch is in use.
-PAUSE_BUTTON = (1242, 58)
-FOCUS_BUTTON = (1198, 686)
-RESUME_BUTTON = (465, 493)
-RESTART_BUTTON = (640, 493)
-SHAKE_BUTTON = (815, 493)
+PHONES = [(844, 390, 3.0), (640, 360, 3.0), (390, 844, 3.0)]
+FINGERTIP = 48                   # CSS px each way, the least a touch button may be
 LEFT_THUMB = (230, 470)          # in the floating stick's half
 STICK_REACH = 90                 # game px of thumb travel to full speed
 
@@ -45,6 +49,14 @@ class Fingers:
         rx, ry, rw, rh = page.fit(page.GAME_SIZE, size)
         return (rx + game_point[0] * rw / page.GAME_SIZE[0],
                 ry + game_point[1] * rh / page.GAME_SIZE[1])
+
+    def land_css(self, finger, css_point):
+        self.down[finger] = css_point
+        self.send('touchStart')
+
+    def tap_css(self, css_point, finger=8):
+        self.land_css(finger, css_point)
+        self.lift(finger)
 
     def send(self, kind):
         points = [{'x': x, 'y': y, 'id': i, 'radiusX': 8, 'radiusY': 8, 'force': 1}
@@ -66,6 +78,11 @@ class Fingers:
     def tap(self, game_point, finger=9):
         self.land(finger, game_point)
         self.lift(finger)
+
+
+def boxes_overlap(a, b):
+    """Whether boxes (x, y, width, height) share any area."""
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
 def heading(vel):
@@ -100,13 +117,29 @@ class TouchTest(page.ChromiumCase):
     def errors(self):
         return [e['message'] for e in self.b.console() if e['level'] == 'SEVERE']
 
-    def start_by_tap(self):
+    def start_by_tap(self, hold_fire=False):
         self.b.open(self.server.url)
+        self.b.hold_clock()
+        self.b.hold_fire(hold_fire)
         self.fingers.tap((640, 500))
-        state = self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'a tap to start the run')
+        state = self.b.run_until(lambda s: s['mode'] == PLAYING, 'a tap to start the run')
         # The chamber's banner has passed once the run's clock is past it.
-        self.b.wait_for_state(lambda s: s['clock'] > 1.3, 'the chamber banner to pass')
+        self.b.run_until(lambda s: s['clock'] > 1.3, 'the chamber banner to pass')
         return state
+
+    def buttons(self):
+        """The touch buttons the page shows: label -> (x, y, width, height), CSS px."""
+        return {b[0]: tuple(b[1:]) for b in self.b.js(
+            'return [...document.querySelectorAll("#controls .touch-button")].map(e => {'
+            '  var r = e.getBoundingClientRect();'
+            '  return [e.textContent, r.left, r.top, r.width, r.height]; })')}
+
+    def button(self, label):
+        x, y, w, h = self.buttons()[label]
+        return (x + w / 2, y + h / 2)
+
+    def press_button(self, finger, label):
+        self.fingers.land_css(finger, self.button(label))
 
     def test_a_tap_on_the_title_starts_a_run_with_sound_and_touch_hints(self):
         script = self.b.before_each_page(page.SUSPENDED_AUDIO)
@@ -132,16 +165,18 @@ class TouchTest(page.ChromiumCase):
     def test_a_thumb_drag_walks_the_body_and_lifting_stops_it(self):
         before = self.start_by_tap()['body']
         self.fingers.land(1, LEFT_THUMB)
+        self.b.run_frames(20)  # held past a tap's time without moving: the stick, standing
+        self.assertEqual(self.b.state()['move'], [0, 0])
         self.fingers.slide(1, (LEFT_THUMB[0], LEFT_THUMB[1] - STICK_REACH))
-        moving = self.b.wait_for_state(lambda s: s['move'][1] < -0.9, 'the stick to walk up')
+        moving = self.b.run_until(lambda s: s['move'][1] < -0.9, 'the stick to walk up')
         self.assertAlmostEqual(moving['move'][0], 0.0, delta=0.05)
-        self.b.frames(20)
+        self.b.run_frames(20)
         walked = self.b.state()['body']
         self.assertLess(walked[1], before[1] - 20, 'the body did not walk up')
         self.assertAlmostEqual(walked[0], before[0], delta=2)
         self.fingers.lift(1)
-        stopped = self.b.wait_for_state(lambda s: s['move'] == [0, 0], 'the walk to stop')
-        self.b.frames(5)
+        stopped = self.b.run_until(lambda s: s['move'] == [0, 0], 'the walk to stop')
+        self.b.run_frames(5)
         self.assertEqual(self.b.state()['body'], stopped['body'])
         self.assertFalse(stopped['inFlight'], 'walking never launches')
 
@@ -149,10 +184,40 @@ class TouchTest(page.ChromiumCase):
         body = self.start_by_tap()['body']
         target = (body[0] + 560, body[1] - 140)
         self.fingers.tap(target)
-        state = self.b.wait_for_state(lambda s: s['inFlight'], 'the launch')
+        state = self.b.run_until(lambda s: s['inFlight'], 'the launch', frames=10)
         aim = heading((target[0] - body[0], target[1] - body[1]))
         self.assertLess(abs(turned(aim, heading(state['vel']))), 0.1,
                         'the Round flew away from the tap')
+
+    def test_twelve_taps_in_a_row_each_launch_the_left_part_included(self):
+        # Each tap made once the flight before it has ended, at once or a
+        # frame later; the first at game x = 380, on the stick's side. A
+        # flight that takes no Host costs a point of integrity, so the run is
+        # restarted (by the pause panel's button) before the last one goes;
+        # the Hosts hold their fire.
+        self.start_by_tap(hold_fire=True)
+        targets = [(380, 300), (900, 200), (300, 560), (1100, 520), (200, 200), (700, 600),
+                   (450, 150), (1150, 160), (380, 420), (800, 350), (120, 620), (1000, 600)]
+        for i, target in enumerate(targets):
+            ended = self.b.run_until(lambda s: not s['inFlight'], 'flight %d to end' % i,
+                                     frames=400, batch=1)
+            self.assertEqual(ended['mode'], PLAYING, 'the run ended before tap %d' % (i + 1))
+            if ended['integrity'] == 1:
+                self.b.run_frames(1)
+                self.fingers.tap_css(self.button('II'))
+                self.b.run_until(lambda s: s['mode'] == PAUSED, 'the pause', frames=2, batch=1)
+                self.b.run_frames(1)
+                self.fingers.tap_css(self.button('RESTART'))
+                self.b.run_until(lambda s: s['mode'] == PLAYING and s['integrity'] == 3,
+                                 'the restart', frames=2, batch=1)
+                self.b.run_until(lambda s: s['clock'] > 1.3, 'the chamber banner to pass')
+            self.b.run_frames(i % 2)
+            self.fingers.tap(target, finger=i % 3)
+            state = self.b.run_until(lambda s: s['inFlight'], 'tap %d at %s to launch'
+                                     % (i + 1, target), frames=20, batch=1)
+            aim = heading((target[0] - state['round'][0], target[1] - state['round'][1]))
+            self.assertLess(abs(turned(aim, heading(state['vel']))), 0.35,
+                            'tap %d flew away from the tapped point' % (i + 1))
 
     def test_a_held_drag_steers_and_a_lifted_finger_lets_it_fly_straight(self):
         # How the Round turns toward its target is the step's (and its unit
@@ -160,22 +225,22 @@ class TouchTest(page.ChromiumCase):
         body = self.start_by_tap()['body']
         target = (body[0] + 560, body[1])
         self.fingers.land(2, target)
-        self.b.wait_for_state(lambda s: s['inFlight'], 'the launch')
+        self.b.run_until(lambda s: s['inFlight'], 'the launch')
         dragged = (900, 620)
         self.fingers.slide(2, dragged)
-        state = self.b.wait_for_state(
+        state = self.b.run_until(
             lambda s: abs(s['mouse'][0] - dragged[0]) < 2 and abs(s['mouse'][1] - dragged[1]) < 2,
-            'the dragged finger to be the steering target')
+            'the dragged finger to be the steering target', frames=4, batch=1)
         self.assertTrue(state['inFlight'])
         self.fingers.lift(2)
-        self.b.frames(2)
+        self.b.run_frames(2)
         # Let go: the target lies straight ahead of the Round, so it flies on.
         # The target is taken at the start of a frame, so a frame in which
         # the Round banked (its heading jumped) says nothing; judge the first
         # frame without one.
         before = self.b.state()
         for _ in range(8):
-            self.b.frames(1)
+            self.b.run_frames(1)
             state = self.b.state()
             if not state['inFlight']:
                 return
@@ -187,60 +252,147 @@ class TouchTest(page.ChromiumCase):
         self.assertLess(abs(turned(heading(state['vel']), ahead)), 0.05,
                         'with no finger down the Round is steered somewhere')
 
-    def rate(self, frames=12):
-        """Game clock seconds per real second over some animation frames."""
-        c0, t0 = self.b.state()['clock'], self.b.js('return performance.now()')
-        self.b.frames(frames)
-        c1, t1 = self.b.state()['clock'], self.b.js('return performance.now()')
-        return (c1 - c0) / ((t1 - t0) / 1000.0)
+    def game_time(self, frames=12):
+        """The game clock's seconds over some granted frames."""
+        before = self.b.state()['clock']
+        self.b.run_frames(frames)
+        return self.b.state()['clock'] - before
 
     def test_holding_focus_by_touch_slows_the_world(self):
         body = self.start_by_tap()['body']
-        # The page's frames are slow on a software renderer and the frame time
-        # is capped, so the world's pace is measured against its own unhurried pace,
-        # each over a dozen frames: over four or six, one late frame moved the
-        # ratio from focus's 0.38 past 0.6.
-        normal = self.rate()
         self.fingers.tap((body[0] + 500, body[1] - 200))
-        self.b.wait_for_state(lambda s: s['inFlight'], 'the launch')
-        self.fingers.land(3, FOCUS_BUTTON)
-        self.b.wait_for_state(lambda s: s['focus'], 'the focus button to hold focus')
-        slowed = self.rate()
+        self.b.run_until(lambda s: s['inFlight'], 'the launch', frames=10)
+        normal = self.game_time()
+        self.press_button(3, 'FOCUS')
+        self.b.run_until(lambda s: s['focus'], 'the focus button to hold focus', frames=2, batch=1)
+        self.assertIn('held', self.b.js('return document.querySelector("#controls .held")'
+                                        '.className'), 'the held button does not show it')
+        slowed = self.game_time()
         still_flying = self.b.state()['inFlight']
         self.fingers.lift(3)
-        self.b.wait_for_state(lambda s: not s['focus'], 'focus to end with the finger')
+        self.b.run_until(lambda s: not s['focus'], 'focus to end with the finger', frames=2, batch=1)
         self.assertTrue(still_flying, 'the flight ended before focus could be measured')
-        self.assertLess(slowed / normal, 0.6, 'focus did not slow the world (%.2f of %.2f)'
+        self.assertLess(slowed / normal, 0.6, 'focus did not slow the world (%.3f of %.3f)'
                         % (slowed, normal))
         self.assertGreater(slowed / normal, 0.2)
 
     def test_pause_resume_shake_and_restart_by_touch(self):
         body = self.start_by_tap()['body']
         self.fingers.tap((body[0] + 500, body[1] - 100))
-        self.b.wait_for_state(lambda s: s['inFlight'], 'the launch')
-        self.fingers.tap(PAUSE_BUTTON)
-        self.b.wait_for_state(lambda s: s['mode'] == PAUSED, 'the pause button')
-        self.fingers.tap(SHAKE_BUTTON)
-        self.b.wait_for_state(lambda s: s['reduceShake'], 'the shake button')
-        self.fingers.tap(RESUME_BUTTON)
-        self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the resume button')
-        self.fingers.tap(PAUSE_BUTTON)
-        self.b.wait_for_state(lambda s: s['mode'] == PAUSED, 'the pause button again')
-        self.fingers.tap(RESTART_BUTTON)
-        state = self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'the restart button')
+        self.b.run_until(lambda s: s['inFlight'], 'the launch', frames=10)
+        self.fingers.tap_css(self.button('II'))
+        self.b.run_until(lambda s: s['mode'] == PAUSED, 'the pause button', frames=2, batch=1)
+        self.fingers.tap_css(self.button('SHAKE: FULL'))
+        self.b.run_until(lambda s: s['reduceShake'], 'the shake button', frames=2, batch=1)
+        self.b.run_frames(1)
+        self.assertIn('SHAKE: REDUCED', self.buttons())
+        self.fingers.tap_css(self.button('RESUME'))
+        self.b.run_until(lambda s: s['mode'] == PLAYING, 'the resume button', frames=2, batch=1)
+        self.b.run_frames(1)
+        self.fingers.tap_css(self.button('II'))
+        self.b.run_until(lambda s: s['mode'] == PAUSED, 'the pause button again', frames=2, batch=1)
+        self.b.run_frames(1)
+        self.fingers.tap_css(self.button('RESTART'))
+        state = self.b.run_until(lambda s: s['mode'] == PLAYING, 'the restart button', frames=2,
+                                 batch=1)
         self.assertFalse(state['inFlight'], 'the restart left the Round in flight')
         self.assertEqual(state['integrity'], 3)
-        self.b.frames(5)
+        self.b.run_frames(5)
         self.assertFalse(self.b.state()['inFlight'], 'the restarting tap launched')
+
+    def test_every_touch_button_is_a_fingertip_on_every_phone(self):
+        for width, height, ratio in PHONES:
+            with self.subTest(phone=(width, height)):
+                self.phone(width, height, ratio)
+                self.start_by_tap()
+                picture = page.fit(page.GAME_SIZE, (width, height))
+                for mode, labels in [(PLAYING, {'II', 'FOCUS'}),
+                                     (PAUSED, {'RESUME', 'RESTART', 'SHAKE: FULL'})]:
+                    if mode == PAUSED:
+                        self.fingers.tap_css(self.button('II'))
+                        self.b.run_until(lambda s: s['mode'] == PAUSED, 'the pause', frames=2)
+                        self.b.run_frames(1)
+                    shown = self.buttons()
+                    self.assertEqual(set(shown), labels)
+                    for label, (x, y, w, h) in shown.items():
+                        self.assertGreaterEqual(min(w, h), FINGERTIP - 0.5, label)
+                        self.assertTrue(0 <= x and x + w <= width and 0 <= y and y + h <= height,
+                                        '%s is off the screen' % label)
+                        for other, box in shown.items():
+                            if other != label:
+                                self.assertFalse(boxes_overlap((x, y, w, h), box),
+                                                 '%s lies on %s' % (label, other))
+                        # Where the screen has room round the picture, play's
+                        # buttons stand beside it, clear of the arena.
+                        if mode == PLAYING and (width, height) != (640, 360):
+                            self.assertFalse(boxes_overlap((x, y, w, h), picture),
+                                             '%s lies on the picture' % label)
+
+    def test_a_run_by_thumbs_clears_chamber_1(self):
+        # Walk a little, tap at the nearest Host, steer at it by dragging a
+        # finger while FOCUS is held for the first part of the flight, until
+        # every Host of the chamber is taken. The Hosts hold their fire, so
+        # how many flights it takes is the only thing left to chance.
+        state = self.start_by_tap(hold_fire=True)
+        hosts = len(self.b.state()['hosts'])
+        self.assertGreater(hosts, 0)
+        did = {'walked': False, 'focused': False, 'steered': False}
+        for flight in range(4 * hosts):
+            state = self.b.state()
+            if state['chamber'] > 1 or not state['hosts']:
+                break
+            self.assertEqual(state['mode'], PLAYING)
+            # A short walk toward the nearest Host, on the stick.
+            body = state['body']
+            host = min(state['hosts'], key=lambda h: math.hypot(h[0] - body[0], h[1] - body[1]))
+            toward = heading((host[0] - body[0], host[1] - body[1]))
+            self.fingers.land(1, LEFT_THUMB)
+            self.fingers.slide(1, (LEFT_THUMB[0] + STICK_REACH * math.cos(toward),
+                                   LEFT_THUMB[1] + STICK_REACH * math.sin(toward)))
+            self.b.run_frames(8)
+            self.fingers.lift(1)
+            self.b.run_frames(1)
+            walked = self.b.state()['body']
+            did['walked'] |= math.hypot(walked[0] - body[0], walked[1] - body[1]) > 5
+            # The tap that launches; on the stick's side it launches as it lifts.
+            host = min(self.b.state()['hosts'],
+                       key=lambda h: math.hypot(h[0] - walked[0], h[1] - walked[1]))
+            self.fingers.tap(tuple(host), finger=2)
+            self.b.run_until(lambda s: s['inFlight'], 'flight %d to launch' % flight, frames=10,
+                             batch=1)
+            # A finger put down in flight steers: it follows the Host.
+            self.fingers.land(2, tuple(host))
+            self.press_button(3, 'FOCUS')
+            for frame in range(240):
+                s = self.b.state()
+                if not s['inFlight'] or s['mode'] != PLAYING:
+                    break
+                did['focused'] |= s['focus']
+                if frame == 20:
+                    self.fingers.lift(3)
+                nearest = min(s['hosts'] or [host], key=lambda h: math.hypot(h[0] - s['round'][0],
+                                                                            h[1] - s['round'][1]))
+                self.fingers.slide(2, tuple(nearest))
+                did['steered'] |= abs(s['mouse'][0] - nearest[0]) < 2 and s['inFlight']
+                self.b.run_frames(1)
+            for finger in list(self.fingers.down):
+                self.fingers.lift(finger)
+            self.b.run_until(lambda s: not s['inFlight'], 'flight %d to end' % flight, batch=1)
+        state = self.b.run_until(lambda s: s['chamber'] == 2, 'chamber 2 after the last Host',
+                                 frames=600, batch=10)
+        self.assertEqual(state['possessions'], hosts, 'every Host of chamber 1 taken')
+        self.assertEqual(did, {'walked': True, 'focused': True, 'steered': True})
+        self.assertEqual(state['device'], TOUCH, 'touch alone played')
 
     def test_two_thumbs_walk_and_launch_at_once_and_a_third_finger_changes_nothing(self):
         before = self.start_by_tap()['body']
         self.fingers.land(1, LEFT_THUMB)
         self.fingers.slide(1, (LEFT_THUMB[0] + STICK_REACH, LEFT_THUMB[1]))
-        self.b.wait_for_state(lambda s: s['move'][0] > 0.9, 'the stick to walk right')
+        self.b.run_until(lambda s: s['move'][0] > 0.9, 'the stick to walk right', frames=4)
+        self.b.run_frames(6)
         self.fingers.land(4, (1000, 640))           # a palm's edge low in the arena
         self.fingers.land(2, (1000, 300))
-        self.b.frames(2)
+        self.b.run_frames(2)
         state = self.b.state()
         self.assertGreater(state['move'][0], 0.9, 'the stick stopped')
         self.assertTrue(state['inFlight'], 'the second finger did not launch')
@@ -266,7 +418,7 @@ class TouchTest(page.ChromiumCase):
         self.assertEqual(self.b.js('return getComputedStyle(document.getElementById("turn")).display'),
                          'none')
 
-    def test_the_page_does_not_zoom_and_keeps_the_canvas_in_the_safe_area(self):
+    def test_the_page_does_not_zoom(self):
         self.b.open(self.server.url)
         meta = self.b.js('return document.querySelector("meta[name=viewport]").content')
         for part in ('viewport-fit=cover', 'user-scalable=no'):
@@ -278,13 +430,38 @@ class TouchTest(page.ChromiumCase):
             time.sleep(0.05)
         self.b.frames(10)
         self.assertEqual(self.b.js('return visualViewport.scale'), 1)
-        # The safe area's insets, as a notched phone gives them, keep the canvas inside.
-        self.b.js('document.getElementById("canvas").style.setProperty("left", "44px");')
-        left = self.b.js('return document.getElementById("canvas").getBoundingClientRect().left')
-        self.assertEqual(left, 44)
-        css = self.b.js('return [...document.styleSheets[0].cssRules].map(r => r.cssText).join(" ")')
-        for side in ('left', 'top', 'right', 'bottom'):
-            self.assertIn('safe-area-inset-' + side, css)
+
+    def test_a_notched_phone_keeps_the_picture_and_buttons_in_its_safe_area(self):
+        # A phone held sideways with its notch on the left and its home bar
+        # under the picture: the browser's safe-area insets, emulated.
+        insets = {'left': 44, 'right': 30, 'top': 0, 'bottom': 21}
+        self.b.cdp('Emulation.setSafeAreaInsetsOverride', {'insets': insets})
+        try:
+            self.start_by_tap()
+            self.b.run_frames(2)
+            width, height = PHONE[0], PHONE[1]
+            safe = (insets['left'], insets['top'], width - insets['left'] - insets['right'],
+                    height - insets['top'] - insets['bottom'])
+            for element in ('canvas', 'controls'):
+                box = self.b.js('var r = document.getElementById(arguments[0])'
+                                '.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]',
+                                element)
+                self.assertEqual(tuple(box), safe, '%s is not the safe area' % element)
+            for label, box in self.buttons().items():
+                self.assertTrue(box[0] >= safe[0] and box[0] + box[2] <= safe[0] + safe[2] and
+                                box[1] >= safe[1] and box[1] + box[3] <= safe[1] + safe[3],
+                                '%s lies outside the safe area' % label)
+            # The picture itself: lit pixels only inside the safe area, as
+            # large as fits there.
+            shot = self.b.screenshot()
+            ratio = shot.width / width
+            lit = shot.lit_box()
+            want = page.fit(page.GAME_SIZE, (safe[2], safe[3]))
+            self.assertLessEqual(abs(lit[0] / ratio - (safe[0] + want[0])), 2, lit)
+            self.assertLessEqual(abs(lit[2] / ratio - want[2]), 2, lit)
+            self.assertLessEqual((lit[1] + lit[3]) / ratio, safe[1] + safe[3] + 1, lit)
+        finally:
+            self.b.cdp('Emulation.setSafeAreaInsetsOverride', {'insets': {}})
 
     def test_the_manifest_parses_and_its_icons_and_the_favicon_load(self):
         self.b.open(self.server.url)
@@ -328,6 +505,62 @@ class TouchTest(page.ChromiumCase):
         self.b.open(server.url)
         self.fingers.tap((640, 500))
         self.b.wait_for_state(lambda s: s['mode'] == PLAYING, 'a run to start offline')
+
+
+    def test_a_newer_build_on_the_host_is_offered_and_an_icon_alone_makes_one(self):
+        folder = tempfile.mkdtemp(prefix='vz-host-')
+        try:
+            shutil.copytree(page.build_web_dir(), folder, dirs_exist_ok=True)
+            server = page.StaticServer(folder)
+            try:
+                self.b.open(server.url)
+                self.b.wait_for('return !!navigator.serviceWorker.controller', 'the offline copy',
+                                timeout=30)
+                old = worker_cache(folder)
+                self.assertEqual(self.cache_names(), [old])
+                # A new build on the host that changes one icon, nothing else.
+                with open(os.path.join(folder, 'icons', 'varnek-zolt-32.png'), 'ab') as icon:
+                    icon.write(b'\0')
+                stamp_worker(folder)
+                new = worker_cache(folder)
+                self.assertNotEqual(new, old, 'an icon alone does not change the cache name')
+                # Opened again, the page runs the copy it has and says a newer
+                # build is ready; a tap on the notice reloads into it.
+                self.b.open(server.url)
+                self.b.wait_for('return !document.getElementById("update").hidden',
+                                'the notice of a newer build', timeout=30)
+                deadline = time.monotonic() + 10
+                while self.cache_names() != [new] and time.monotonic() < deadline:
+                    time.sleep(0.1)
+                self.assertEqual(self.cache_names(), [new], 'the older copy is kept')
+                box = self.b.js('var r = document.getElementById("update").getBoundingClientRect();'
+                                'return [r.left, r.top, r.width, r.height]')
+                self.assertGreaterEqual(min(box[2], box[3]), FINGERTIP)
+                self.b.js('window.vzBeforeReload = true')
+                self.fingers.tap_css((box[0] + box[2] / 2, box[1] + box[3] / 2))
+                self.b.wait_for('return !window.vzBeforeReload && !!(window.Module && '
+                                'Module.firstFrameAt)', 'the page to reload', timeout=30)
+                self.assertTrue(self.b.js('return document.getElementById("update").hidden'))
+            finally:
+                server.stop()
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def cache_names(self):
+        return self.b.js_promise('return caches.keys()')
+
+
+def worker_cache(folder):
+    with open(os.path.join(folder, 'sw.js')) as worker:
+        return re.search(r"const CACHE = '([^']+)'", worker.read()).group(1)
+
+
+def stamp_worker(folder):
+    """Names the worker's cache for the files in folder, as the build does."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'web')
+    subprocess.run(['cmake', '-DWEB_DIR=' + folder,
+                    '-DTEMPLATE=' + os.path.join(source, 'sw.js.in'),
+                    '-P', os.path.join(source, 'stamp_worker.cmake')], check=True)
 
 
 def area_average(full, scale, x, y):

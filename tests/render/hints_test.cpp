@@ -1,6 +1,6 @@
 // The hints name the device used last: the HUD's prompt drawn for each device
 // matches that device's words drawn on their own, the keyboard and mouse keep
-// their words exactly, and the touch buttons show only while touch is in use.
+// their words exactly, and the fingers' marks show only while touch is in use in play.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -89,7 +89,7 @@ TEST(Hints, TheKeyboardAndMouseKeepTheirWords) {
     EXPECT_STREQ(w.pauseKeys, "ESC  RESUME     R  RESTART");
 }
 
-// (device, mode, whether the touch controls draw anything)
+// (device, mode, whether the stick under a held thumb is drawn)
 struct TouchDrawCase {
     InputDevice device;
     GameMode mode;
@@ -98,19 +98,20 @@ struct TouchDrawCase {
 
 const TouchDrawCase kTouchDrawCases[] = {
     {InputDevice::Touch, GameMode::Playing, true},
-    {InputDevice::Touch, GameMode::Paused, true},
+    {InputDevice::Touch, GameMode::Paused, false},
     {InputDevice::Touch, GameMode::Title, false},
     {InputDevice::KeyboardMouse, GameMode::Playing, false},
     {InputDevice::Controller, GameMode::Paused, false},
 };
 
-TEST(Hints, TouchButtonsShowOnlyWhileTouchIsInUse) {
+TEST(Hints, TouchMarksShowOnlyWhileTouchIsInUseInPlay) {
     for (const TouchDrawCase& c : kTouchDrawCases) {
         SCOPED_TRACE(testing::Message() << "device " << int(c.device) << ", mode " << int(c.mode));
         World world = quietWorld();
         world.mode = c.mode;
-        const TouchMemory none = {};
-        const Pixels pixels = renderToPixels([&] { drawTouchControls(world, c.device, none); });
+        TouchMemory thumb = {};
+        thumb.fingers[thumb.count++] = Finger{1, TouchRole::Stick, {220, 480}, {260, 480}, 1.0f};
+        const Pixels pixels = renderToPixels([&] { drawTouchControls(world, c.device, thumb); });
         EXPECT_EQ(anyPixel(pixels, 0, 0, 1280, 720, [](Color p) { return p.r + p.g + p.b > 0; }),
                   c.drawn);
     }

@@ -15,13 +15,25 @@
 // A page is not shown while its tab is in the background, and the browser
 // then stops calling frames: the frame that runs when the player comes back
 // must still see that they left, so leaving (blur, hidden) is latched until
-// a frame has read it.
+// a frame has read it, as the player's attention gone (IsWindowFocused). That
+// frame itself is shown, and draws in full: a browser may have dropped the
+// picture of a tab in the background.
+//
+// The last frame counts as on screen by the rule the desktop follows: only a
+// frame EndDrawing presented to a page on screen counts, and anything that
+// may have cleared the canvas since (a new buffer size, a lost or restored
+// context, the tab coming back to the front) makes the next frame draw.
 //
 // The browser may take the WebGL context away (a phone backgrounding the tab,
 // a GPU reset). The page then reads as hidden until it is given back, which
 // pauses a run the way leaving the tab does, and nothing is drawn; once back,
 // every GL object is made again (batchRestoreContext) and the page's notice
 // (Module.onGraphicsLost, onGraphicsRestored) comes and goes.
+//
+// The page's tests may hold the game's clock (vz_hold_clock): each frame then
+// lasts 1/60 s if the test granted it (vz_grant_frames) and none otherwise,
+// so what a case sees depends on the frames it granted, never on how fast
+// the machine runs the page. Off in play: nothing but a test turns it on.
 //
 // The canvas asks for a drawing buffer of its CSS size times the pixel
 // ratio, but a browser grants no more than its limit on each side: the
@@ -74,6 +86,14 @@ struct PageState {
 
 PageState state;
 
+struct HeldClock {
+    bool held = false;
+    int framesGranted = 0;
+};
+
+HeldClock heldClock;
+constexpr float kHeldFrameTime = 1.0f / 60.0f;  // s, a granted frame of a held clock
+
 EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* e, void*) {
     int key = keyFromDomCode(e->code);
     if (key == KEY_NULL) return EM_FALSE;
@@ -112,6 +132,7 @@ EM_BOOL onFocus(int eventType, const EmscriptenFocusEvent*, void*) {
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     state.hidden = e->hidden != 0;
     if (state.hidden) state.hidSinceFrame = true;
+    state.lastFrameOnScreen = false;
     return EM_FALSE;
 }
 
@@ -204,6 +225,13 @@ void refreshSizes() {
         }
     }
     state.drawableSize = grantedBuffer(want);
+    // The canvas's corners in game pixels, for the touch controls' layout.
+    const Vector2 topLeft = gameFromCanvasPoint(Vector2{0.0f, 0.0f});
+    const Vector2 bottomRight = gameFromCanvasPoint(
+        Vector2{static_cast<float>(cssWidth), static_cast<float>(cssHeight)});
+    const float span = bottomRight.x - topLeft.x;
+    touchSetScreen(Rectangle{topLeft.x, topLeft.y, span, bottomRight.y - topLeft.y},
+                   span > 0.0f ? static_cast<float>(cssWidth) / span : 0.0f);
 }
 
 bool isFullscreen() {
@@ -331,12 +359,14 @@ bool IsWindowState(unsigned int flag) {
     return (flags & flag) != 0;
 }
 
-bool IsWindowFocused() { return IsWindowReady() && state.focused && !state.blurredSinceFrame; }
+// A page hidden since the last frame (a tab in the background, the context
+// taken away) lost the player's attention even if it is back now.
+bool IsWindowFocused() {
+    return IsWindowReady() && state.focused && !state.blurredSinceFrame && !state.hidSinceFrame;
+}
 // A page cannot be minimised; a minimised browser window hides its tab.
 bool IsWindowMinimized() { return false; }
-bool IsWindowHidden() {
-    return IsWindowReady() && (state.hidden || state.hidSinceFrame || state.contextLost);
-}
+bool IsWindowHidden() { return IsWindowReady() && (state.hidden || state.contextLost); }
 
 Vector2 GetMousePosition() { return gameFromCanvasPoint(state.mouse); }
 
@@ -371,6 +401,10 @@ void finishFrame() {
     double now = emscripten_get_now();
     state.frameTime = static_cast<float>((now - state.frameStartMs) / 1000.0);
     state.frameStartMs = now;
+    if (heldClock.held) {
+        state.frameTime = heldClock.framesGranted > 0 ? kHeldFrameTime : 0.0f;
+        if (heldClock.framesGranted > 0) --heldClock.framesGranted;
+    }
     inputClearPressed();
     touchEndFrame();
     pollGamepads();
@@ -380,10 +414,13 @@ void finishFrame() {
 
 }  // namespace
 
+// A page off screen draws nothing (playFrame skips it), so there is nothing
+// to present, and no picture that counts as shown.
 void EndDrawing() {
     if (!IsWindowReady()) return;
-    presentScene(state.drawableSize.width, state.drawableSize.height);
-    state.lastFrameOnScreen = true;
+    const bool shown = !IsWindowHidden();
+    if (shown) presentScene(state.drawableSize.width, state.drawableSize.height);
+    state.lastFrameOnScreen = shown;
     finishFrame();
 }
 
@@ -398,3 +435,18 @@ bool IsLastFrameOnScreen() {
 void KeepLastFrame() {
     if (IsWindowReady()) finishFrame();
 }
+
+// The page's tests: hold the game's clock (1) or let it run (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void vz_hold_clock(int held) {
+    heldClock.held = held != 0;
+    heldClock.framesGranted = 0;
+}
+
+// The page's tests: while the clock is held, the next `frames` frames last
+// 1/60 s each.
+extern "C" EMSCRIPTEN_KEEPALIVE void vz_grant_frames(int frames) {
+    heldClock.framesGranted += frames > 0 ? frames : 0;
+}
+
+// The granted frames not yet run.
+extern "C" EMSCRIPTEN_KEEPALIVE int vz_frames_granted() { return heldClock.framesGranted; }
