@@ -10,6 +10,7 @@
 #include "game/frame.h"
 
 #include "game/run_recorder.h"
+#include "game/run_phase.h"
 #include "game/step.h"
 
 namespace {
@@ -22,17 +23,13 @@ float decayed(float value, float rate, float dt) {
     return v > 0.0f ? v : 0.0f;
 }
 
-bool endsOrPrecedesRun(GameMode mode) {
-    return mode == GameMode::Title || mode == GameMode::Won || mode == GameMode::Lost;
-}
-
 void beginRun(World& world, RunRecorder* recorder) {
     if (recorder) recordRunStart(*recorder, world);
     startRun(world);
 }
 
 void applyModeKeys(World& world, const FrameKeys& keys, RunRecorder* recorder) {
-    if ((keys.enterPressed || keys.leftPressed) && endsOrPrecedesRun(world.mode)) {
+    if ((keys.enterPressed || keys.leftPressed) && betweenRuns(world.mode)) {
         beginRun(world, recorder);
     }
     if (keys.rPressed && world.mode != GameMode::Title) {
@@ -105,8 +102,7 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
     }
     fadeFeedback(world, dt);
 
-    const bool mouseMoved = clock.pad.mouseKnown && (keys.mouse.x != clock.pad.lastMouse.x ||
-                                                     keys.mouse.y != clock.pad.lastMouse.y);
+    const bool mouseMoved = mouseMovedSince(clock.pad, keys.mouse);
     FrameKeys all = withPadKeys(keys, startMode, clock.pad);
     const TouchFrame touch = addTouchKeys(all, world, startMode, clock.touch, dt);
     clock.device = deviceUsedLast(clock.device, keys, mouseMoved, touch.landed);

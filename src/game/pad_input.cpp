@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/frame.h"
+#include "game/run_phase.h"
 #include "round/sweep.h"
 
 namespace {
@@ -48,10 +49,6 @@ bool anyPressed(const PadKeys& pad) {
     return false;
 }
 
-bool beforeOrAfterRun(GameMode mode) {
-    return mode == GameMode::Title || mode == GameMode::Won || mode == GameMode::Lost;
-}
-
 Vector2 rightStick(const PadKeys& pad) {
     return stickWithDeadZone({pad.axis[GAMEPAD_AXIS_RIGHT_X], pad.axis[GAMEPAD_AXIS_RIGHT_Y]});
 }
@@ -72,10 +69,13 @@ bool triggerHeld(float axis, bool wasHeld) {
     return travel >= (wasHeld ? kTriggerRelease : kTriggerPress);
 }
 
+bool mouseMovedSince(const PadMemory& memory, Vector2 mouse) {
+    return memory.mouseKnown && (mouse.x != memory.lastMouse.x || mouse.y != memory.lastMouse.y);
+}
+
 FrameKeys withPadKeys(const FrameKeys& keys, GameMode mode, PadMemory& memory) {
     FrameKeys all = keys;
-    const bool mouseMoved = memory.mouseKnown &&
-                            (keys.mouse.x != memory.lastMouse.x || keys.mouse.y != memory.lastMouse.y);
+    const bool mouseMoved = mouseMovedSince(memory, keys.mouse);
     memory.mouseKnown = true;
     memory.lastMouse = keys.mouse;
 
@@ -101,8 +101,8 @@ FrameKeys withPadKeys(const FrameKeys& keys, GameMode mode, PadMemory& memory) {
     }
 
     const bool start = pad.pressed[GAMEPAD_BUTTON_MIDDLE_RIGHT];
-    all.enterPressed |= start && beforeOrAfterRun(mode);
-    all.escapePressed |= start && !beforeOrAfterRun(mode);
+    all.enterPressed |= start && betweenRuns(mode);
+    all.escapePressed |= start && !betweenRuns(mode);
     all.leftPressed |= pad.pressed[GAMEPAD_BUTTON_RIGHT_FACE_DOWN];
     all.spacePressed |= pad.pressed[GAMEPAD_BUTTON_RIGHT_TRIGGER_1] || rightTriggerPulled;
     all.rPressed |= pad.pressed[GAMEPAD_BUTTON_MIDDLE_LEFT];

@@ -31,6 +31,10 @@ struct PadMemory {
     Vector2 keptAim;       // unit
 };
 
+// Whether the mouse stands elsewhere than it did last frame (never on the
+// first frame, when there is no last position to compare with).
+bool mouseMovedSince(const PadMemory& memory, Vector2 mouse);
+
 // A stick with its radial dead zone: 0 inside it, then rescaled so that the
 // dead zone's edge reads 0, half tilt reads half and full tilt (or more, at a
 // square gate's corners) reads 1, in the stick's own direction.

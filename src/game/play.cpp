@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "audio/cues.h"
+#include "game/drawing_size.h"
 #include "game/window_icon.h"
 #include "render/draw_frame.h"
 #include "render/hud.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
 constexpr const char* kWindowTitle = "VARNEK//ZOLT - Orvantis";
 constexpr int kTargetFps = 144;
 constexpr Color kClearColor = {0, 0, 0, 255};
@@ -108,7 +107,7 @@ TouchKeys sampleTouch() {
 bool openPlay(PlaySession& session) {
     session = PlaySession{};
     SetConfigFlags(FLAG_MSAA_4X_HINT | FLAG_VSYNC_HINT);
-    InitWindow(kWindowWidth, kWindowHeight, kWindowTitle);
+    InitWindow(kDrawingWidth, kDrawingHeight, kWindowTitle);
     if (!IsWindowReady()) {
         std::fputs(GetWindowFailure() == WINDOW_FAILURE_NO_OPENGL
                        ? "varnek-zolt: the display offers no OpenGL 3.3 core context; "

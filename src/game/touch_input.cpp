@@ -11,7 +11,10 @@
 #include <cmath>
 
 #include "game/frame.h"
+#include "game/drawing_size.h"
 #include "game/pad_input.h"
+#include "game/run_phase.h"
+#include "render/control_words.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ constexpr Rectangle kPauseArea = {1212.0f, 28.0f, 60.0f, 60.0f};
 constexpr Rectangle kFocusArea = {1124.0f, 655.0f, 148.0f, 62.0f};
 constexpr float kPanelRowY = 462.0f;      // the pause panel's buttons, px
 constexpr float kPanelButtonW = 160.0f, kPanelButtonH = 62.0f, kPanelButtonGap = 15.0f;
-constexpr float kPictureW = 1280.0f, kPictureH = 720.0f;
+constexpr float kPictureW = kDrawingWidth, kPictureH = kDrawingHeight;
 constexpr float kArenaTop = 112.0f;       // the band above the arena ends here, px
 constexpr float kEdgeX = 8.0f, kEdgeY = 3.0f;  // px kept from the picture's edge inside it
 constexpr float kBarFocusTall = 1.7f;     // FOCUS in a bar: this many fingertips tall
@@ -38,10 +41,6 @@ void panelRow(TouchLayout& layout, float y, float w, float h, float gap) {
 
 constexpr float kButtonSlop = 8.0f;  // px a finger may miss a button by
 
-bool beforeOrAfterRun(GameMode mode) {
-    return mode == GameMode::Title || mode == GameMode::Won || mode == GameMode::Lost;
-}
-
 const Finger* withRole(const TouchMemory& memory, TouchRole role) {
     for (int i = 0; i < memory.count; ++i) {
         if (memory.fingers[i].role == role) return &memory.fingers[i];
@@ -52,7 +51,7 @@ const Finger* withRole(const TouchMemory& memory, TouchRole role) {
 bool holds(const TouchMemory& memory, TouchRole role) { return withRole(memory, role) != nullptr; }
 
 TouchRole roleFor(Vector2 p, GameMode mode, const World& world, const TouchMemory& memory) {
-    if (beforeOrAfterRun(mode)) return TouchRole::Start;
+    if (betweenRuns(mode)) return TouchRole::Start;
     if (const TouchButton* button = touchButtonAt(memory.layout, p, mode)) {
         return button->role == TouchRole::Focus && holds(memory, TouchRole::Focus) ? TouchRole::Ignored
                                                                                 : button->role;
@@ -199,7 +198,7 @@ TouchLayout layoutTouchButtons(TouchScreen screen) {
 }
 
 const char* touchButtonLabel(const TouchButton& button, const World& world) {
-    if (button.role == TouchRole::Shake) return world.reduceShake ? "SHAKE: REDUCED" : "SHAKE: FULL";
+    if (button.role == TouchRole::Shake) return shakeLabel(world.reduceShake);
     return button.label;
 }
 

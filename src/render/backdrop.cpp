@@ -15,10 +15,9 @@
 // (BM_WindowFrameBusy). The picture is what the clear showed there.
 #include "render/hud.h"
 
-namespace {
-constexpr int kScreenW = 1280;  // px
-constexpr int kScreenH = 720;   // px
+#include "game/drawing_size.h"
 
+namespace {
 // Past the ground on each side: more than the shake's 10 px swing, so the
 // texture covers the screen however the camera stands. Whole pixels keep
 // the ground's lines on whole pixels.
@@ -47,12 +46,12 @@ RenderTexture2D backdropTexture = {};
 int backdropPaintedAt = 0;  // GetGraphicsResetCount when it was drawn
 
 void drawBackdropGround() {
-    DrawRectangleGradientEx({0.0f, 0.0f, float(kScreenW), float(kScreenH)}, kGradientTopLeft,
+    DrawRectangleGradientEx({0.0f, 0.0f, float(kDrawingWidth), float(kDrawingHeight)}, kGradientTopLeft,
                             kGradientBottomLeft, kGradientBottomRight, kGradientTopRight);
-    for (int x = 0; x < kScreenW; x += kGridStep) DrawLine(x, 0, x, kScreenH, kGridColor);
-    for (int y = 0; y < kScreenH; y += kGridStep) DrawLine(0, y, kScreenW, y, kGridColor);
-    for (int y = kScanlineFirst; y < kScreenH; y += kScanlineStep) {
-        DrawLine(0, y, kScreenW, y, kScanlineColor);
+    for (int x = 0; x < kDrawingWidth; x += kGridStep) DrawLine(x, 0, x, kDrawingHeight, kGridColor);
+    for (int y = 0; y < kDrawingHeight; y += kGridStep) DrawLine(0, y, kDrawingWidth, y, kGridColor);
+    for (int y = kScanlineFirst; y < kDrawingHeight; y += kScanlineStep) {
+        DrawLine(0, y, kDrawingWidth, y, kScanlineColor);
     }
 }
 
@@ -72,7 +71,7 @@ void paintBackdrop() {
 
 void loadBackdrop() {
     if (backdropTexture.id != 0) return;
-    backdropTexture = LoadRenderTexture(kScreenW + 2 * kMargin, kScreenH + 2 * kMargin);
+    backdropTexture = LoadRenderTexture(kDrawingWidth + 2 * kMargin, kDrawingHeight + 2 * kMargin);
     if (backdropTexture.id == 0) return;
     // Texel for pixel, as the lines were drawn: a shaking camera moves them by
     // whole pixels and does not blur them, and nearest texels cost a software
@@ -98,7 +97,7 @@ void drawBackdrop(const World& world) {
         // the frame's clear with it.
         const float m = float(kMargin);
         DrawTextureRecOpaque(backdropTexture.texture,
-                             {0.0f, 0.0f, float(kScreenW) + 2 * m, -(float(kScreenH) + 2 * m)},
+                             {0.0f, 0.0f, float(kDrawingWidth) + 2 * m, -(float(kDrawingHeight) + 2 * m)},
                              {-m, -m});
     } else {
         drawBackdropGround();

@@ -41,3 +41,5 @@ const ControlWords& controlWords(InputDevice device) {
         default: return kKeyboardMouse;
     }
 }
+
+const char* shakeLabel(bool reduceShake) { return reduceShake ? "SHAKE: REDUCED" : "SHAKE: FULL"; }

@@ -15,3 +15,7 @@ struct ControlWords {
 };
 
 const ControlWords& controlWords(InputDevice device);
+
+// The reduced-shake setting in force, as the corner label and the pause
+// panel's SHAKE button both name it.
+const char* shakeLabel(bool reduceShake);

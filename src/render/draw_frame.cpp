@@ -7,7 +7,9 @@
 
 #include <cmath>
 
+#include "game/drawing_size.h"
 #include "render/centred_line.h"
+#include "render/control_words.h"
 #include "render/hud.h"
 #include "render/layers.h"
 #include "render/palette.h"
@@ -126,10 +128,10 @@ void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld, Inp
     drawBanners(world, phone);
     drawModePanel(world, device, phone);
     if (world.flash > 0.0f) {
-        DrawRectangle(0, 0, 1280, 720, Fade(kInkWhite, kFlashAlpha * world.flash));
+        DrawRectangle(0, 0, kDrawingWidth, kDrawingHeight, Fade(kInkWhite, kFlashAlpha * world.flash));
     }
     // On a phone the pause panel's SHAKE button names the setting instead.
     if (phone) return;
-    DrawTextEx(GetFontDefault(), world.reduceShake ? "SHAKE: REDUCED" : "SHAKE: FULL", kLabelPos,
+    DrawTextEx(GetFontDefault(), shakeLabel(world.reduceShake), kLabelPos,
                10.0f, 1.0f, kLabelColor);
 }

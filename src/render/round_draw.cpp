@@ -4,6 +4,7 @@
 #include "render/draw_frame.h"
 #include "render/layers.h"
 #include "render/palette.h"
+#include "round/round_event.h"
 #include "round/sweep.h"
 
 namespace {
@@ -15,7 +16,6 @@ constexpr float kSpinnerRate = 260.0f, kSpinnerArc = 220.0f;   // deg/s, degrees
 constexpr int kSpinnerSegments = 16;
 constexpr float kBankRingInner = 17.0f, kBankRingOuter = 19.0f;  // px
 constexpr float kBankRingStart = -90.0f;  // degrees: the top of the circle
-constexpr float kBankAssistTime = 0.18f;  // s
 constexpr int kBankRingSegments = 24;
 }  // namespace
 
@@ -40,7 +40,7 @@ void drawRound(const World& world, float alpha) {
              kSpinnerSegments, col);
     if (round.bankTimer > 0.0f) {
         DrawRing(c, kBankRingInner, kBankRingOuter, kBankRingStart,
-                 kBankRingStart + 360.0f * clampUnit(round.bankTimer / kBankAssistTime),
+                 kBankRingStart + 360.0f * clampUnit(round.bankTimer / kAssistWindow),
                  kBankRingSegments, Fade(col, 0.8f));
     }
 }

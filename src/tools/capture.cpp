@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "chamber/chamber_setup.h"
+#include "game/drawing_size.h"
 #include "game/input_frame.h"
 #include "game/step.h"
 #include "game/world.h"
@@ -21,7 +22,6 @@
 #include "tools/standard_output.h"
 
 namespace {
-constexpr int kWidth = 1280, kHeight = 720;  // px
 constexpr int kSteps = 39;
 constexpr Vector2 kLaunchTarget = {980.0f, 330.0f};
 // The steering target sweeps up and down the line x = 980.
@@ -52,7 +52,7 @@ void buildScene(World& world) {
 
 int runCapture(const char* path) {
     SetConfigFlags(FLAG_WINDOW_HIDDEN | FLAG_MSAA_4X_HINT);
-    InitWindow(kWidth, kHeight, "VARNEK//ZOLT capture");
+    InitWindow(kDrawingWidth, kDrawingHeight, "VARNEK//ZOLT capture");
     if (!IsWindowReady()) {
         std::fputs(GetWindowFailure() == WINDOW_FAILURE_NO_OPENGL
                        ? "varnek-zolt: capture needs OpenGL 3.3 core and the driver offers none\n"
@@ -65,7 +65,7 @@ int runCapture(const char* path) {
     buildScene(world);
 
     loadBackdrop();
-    RenderTexture2D target = LoadRenderTexture(kWidth, kHeight);
+    RenderTexture2D target = LoadRenderTexture(kDrawingWidth, kDrawingHeight);
     BeginTextureMode(target);
     ClearBackground({0, 0, 0, 255});
     drawFrame(world, kDrawAlpha, steeringTarget(kSteps - 1), true);

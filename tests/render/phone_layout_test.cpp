@@ -16,7 +16,10 @@
 namespace {
 
 constexpr int kMinCapPx = 16;    // 8 CSS px at 0.54 of full size, rounded up
-constexpr int kTextApartPx = 40;  // a gap this wide ends a text (three spaces are 39)
+// A gap this wide ends a text: inside one, three spaces beside a slash's
+// blank columns leave at most 40 px of hard-edged text; texts side by side
+// stand 60 px or more apart.
+constexpr int kTextApartPx = 48;
 
 // Text ink: bright enough to read, and not the integrity pips' red (nor
 // their smoothed edges).
