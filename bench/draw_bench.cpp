@@ -16,9 +16,8 @@
 #include "busy_world.h"
 #include "headless.h"
 #include "platform/testing.h"
+#include "render/render.h"
 #include "thread_clock.h"
-#include "render/draw_frame.h"
-#include "render/hud.h"
 
 namespace {
 

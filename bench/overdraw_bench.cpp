@@ -18,9 +18,8 @@
 #include "busy_world.h"
 #include "headless.h"
 #include "platform/testing.h"
-#include "render/draw_frame.h"
-#include "render/hud.h"
-#include "render/layers.h"
+#include "render/draw_math.h"
+#include "render/render.h"
 
 namespace {
 

@@ -11,8 +11,7 @@
 #include "busy_world.h"
 #include "headless.h"
 #include "platform/testing.h"
-#include "render/draw_frame.h"
-#include "render/hud.h"
+#include "render/render.h"
 #include "thread_clock.h"
 
 namespace {

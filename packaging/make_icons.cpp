@@ -21,8 +21,8 @@
 
 #include "game/window_icon.h"
 #include "platform/platform.h"
-#include "render/draw_frame.h"
 #include "render/palette.h"
+#include "render/render.h"
 
 namespace {
 constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};  // px; 192 and 512 for the page

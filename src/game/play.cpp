@@ -7,8 +7,7 @@
 #include "audio/cues.h"
 #include "game/drawing_size.h"
 #include "game/window_icon.h"
-#include "render/draw_frame.h"
-#include "render/hud.h"
+#include "render/render.h"
 #include "render/touch_draw.h"
 
 namespace {

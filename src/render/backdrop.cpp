@@ -13,7 +13,7 @@
 // shaking camera so leaves no edge of the screen bare: the texture still
 // covers every pixel, opaque, so no tile at an edge needs blending
 // (BM_WindowFrameBusy). The picture is what the clear showed there.
-#include "render/hud.h"
+#include "render/render.h"
 
 #include "game/drawing_size.h"
 

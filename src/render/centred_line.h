@@ -2,7 +2,7 @@
 // panel lines and title lines.
 #pragma once
 
-#include "render/hud.h"
+#include "render/render.h"
 
 struct CentredLine {
     float y;  // px, top of the line

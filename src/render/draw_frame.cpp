@@ -3,15 +3,14 @@
 // shake label. Positions that move between fixed steps (Hosts, shots, the
 // body, the Round's head) are drawn interpolated by alpha; everything else as
 // the last step left it. Nothing here changes the World.
-#include "render/draw_frame.h"
+#include "render/render.h"
+#include "render/draw_math.h"
 
 #include <cmath>
 
 #include "game/drawing_size.h"
 #include "render/centred_line.h"
 #include "render/control_words.h"
-#include "render/hud.h"
-#include "render/layers.h"
 #include "render/palette.h"
 
 namespace {

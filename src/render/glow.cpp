@@ -1,5 +1,5 @@
 // A disc with two faint halos, for shots and the Round's core.
-#include "render/draw_frame.h"
+#include "render/render.h"
 
 namespace {
 struct GlowLayer {

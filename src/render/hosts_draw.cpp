@@ -3,9 +3,9 @@
 // while it flies, else the body, taken where the last step left them.
 #include <cmath>
 
-#include "render/draw_frame.h"
-#include "render/layers.h"
+#include "render/draw_math.h"
 #include "render/palette.h"
+#include "render/render.h"
 #include "round/sweep.h"
 
 namespace {

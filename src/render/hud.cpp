@@ -2,11 +2,11 @@
 // It is drawn after the camera ends, so it never shakes. The weapon name,
 // the prompt in flight, the bar's fill and the bank count take the colour of
 // the body that fired, not of the Round.
-#include "render/hud.h"
+#include "render/render.h"
+#include "render/draw_math.h"
 
 #include "render/control_words.h"
 #include "render/hud_text.h"
-#include "render/layers.h"
 #include "render/palette.h"
 
 namespace {

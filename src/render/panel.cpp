@@ -2,7 +2,7 @@
 // works from here on the device in use: on the end panels what starts a new
 // run; on the pause panel that does nothing, so it names resume and restart
 // instead (on a touch screen their buttons stand there).
-#include "render/hud.h"
+#include "render/render.h"
 
 #include "game/drawing_size.h"
 #include "render/centred_line.h"

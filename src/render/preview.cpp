@@ -3,8 +3,8 @@
 // from where the last step left the Round.
 #include <cmath>
 
-#include "render/draw_frame.h"
-#include "render/layers.h"
+#include "render/draw_math.h"
+#include "render/render.h"
 #include "round/sweep.h"
 
 namespace {

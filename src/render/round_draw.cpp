@@ -1,8 +1,8 @@
 // The Round in flight: its trail (as stored, newest segments thickest), the
 // tail, the white core, a spinning arc and, just after a bank, the arc of the
 // 0.18 s assist that is left.
-#include "render/draw_frame.h"
-#include "render/layers.h"
+#include "render/render.h"
+#include "render/draw_math.h"
 #include "render/palette.h"
 #include "round/round_event.h"
 #include "round/sweep.h"

@@ -1,7 +1,7 @@
 // Hostile shots, a streak behind a glowing ball, and the sparks. Sparks are
 // drawn where the last step left them and shrink and fade with their life.
-#include "render/draw_frame.h"
-#include "render/layers.h"
+#include "render/render.h"
+#include "render/draw_math.h"
 #include "round/sweep.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Lines centred on the screen's middle column. The start is not rounded, so
 // odd widths begin on half pixels.
-#include "render/hud.h"
+#include "render/render.h"
 
 namespace {
 constexpr float kScreenCentreX = 640.0f;  // px

@@ -4,9 +4,9 @@
 
 #include "render/centred_line.h"
 #include "render/control_words.h"
-#include "render/hud.h"
-#include "render/layers.h"
+#include "render/draw_math.h"
 #include "render/palette.h"
+#include "render/render.h"
 
 namespace {
 constexpr int kOrbitDots = 18;

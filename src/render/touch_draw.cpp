@@ -5,8 +5,9 @@
 // the picture too, where the picture cannot draw.
 #include "render/touch_draw.h"
 
-#include "render/layers.h"
+#include "render/draw_math.h"
 #include "render/palette.h"
+#include "render/render.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Wall slabs: a drop shadow, the slab, its outline and hazard stripes that
 // slant across the short side, one every 28 px along the long side. Square
 // walls count as upright, so their stripes run down them.
-#include "render/draw_frame.h"
+#include "render/render.h"
 
 namespace {
 constexpr Vector2 kShadowOffset = {7.0f, 8.0f};  // px

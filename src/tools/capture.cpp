@@ -16,8 +16,7 @@
 #include "game/input_frame.h"
 #include "game/step.h"
 #include "game/world.h"
-#include "render/draw_frame.h"
-#include "render/hud.h"
+#include "render/render.h"
 #include "round/flight.h"
 #include "tools/standard_output.h"
 

@@ -5,8 +5,7 @@
 
 #include "game/play.h"
 #include "game/replay_viewer.h"
-#include "render/draw_frame.h"
-#include "render/hud.h"
+#include "render/render.h"
 #include "tools/replay_file.h"
 #include "tools/replay_verify.h"
 #include "tools/standard_output.h"

@@ -8,9 +8,8 @@
 #include <string>
 
 #include "canvas.h"
-#include "render/draw_frame.h"
-#include "render/hud.h"
-#include "render/layers.h"
+#include "render/draw_math.h"
+#include "render/render.h"
 
 namespace {
 

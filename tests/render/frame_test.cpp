@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
-#include "render/draw_frame.h"
-#include "render/layers.h"
+#include "render/draw_math.h"
+#include "render/render.h"
 
 namespace {
 // At this clock sin(43 t) = 1: the horizontal swing is at its widest.

@@ -7,7 +7,7 @@
 
 #include "canvas.h"
 #include "render/control_words.h"
-#include "render/hud.h"
+#include "render/render.h"
 #include "render/touch_draw.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
-#include "render/hud.h"
+#include "render/render.h"
 
 namespace {
 constexpr Color kFilledPip = {255, 74, 93, 255};

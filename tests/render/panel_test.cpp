@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
-#include "render/hud.h"
+#include "render/render.h"
 
 namespace {
 constexpr Color kUnder = {245, 245, 245, 255};

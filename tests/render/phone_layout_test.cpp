@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "render/draw_frame.h"
-#include "render/hud.h"
+#include "render/render.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
-#include "render/draw_frame.h"
+#include "render/render.h"
 
 namespace {
 struct StripeProbe {
