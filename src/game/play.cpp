@@ -8,7 +8,6 @@
 #include "game/drawing_size.h"
 #include "game/window_icon.h"
 #include "render/render.h"
-#include "render/touch_draw.h"
 
 namespace {
 
@@ -159,11 +158,9 @@ bool playFrame(PlaySession& session) {
     session.last = runFrame(world, session.clock, keys, GetFrameTime());
 
     // A still picture (a pause, an end panel) stays on the window as it is.
-    // Fingers on the glass move the touch controls drawn over it, and the
-    // frame a finger lifts in draws them let go.
-    int fingers = session.clock.touch.count;
-    bool fingersStill = fingers == 0 && session.fingersShown == 0;
-    if (fingersStill && samePicture(session.shown, world, session.last) && IsLastFrameOnScreen()) {
+    const PictureInputs picture = pictureInputs(
+        session.last, session.clock.touch, usesPhoneLayout(session.last.device, GetTouchScreenScale()));
+    if (samePicture(session.shown, world, picture) && IsLastFrameOnScreen()) {
         KeepLastFrame();
         return true;
     }
@@ -172,11 +169,8 @@ bool playFrame(PlaySession& session) {
     BeginDrawing();
     if (!IsWindowMinimized() && !IsWindowHidden()) {
         ClearBackground(kClearColor);
-        drawFrame(world, session.last.alpha, session.last.input.mouse, session.last.input.focusHeld,
-                  session.last.device, usesPhoneLayout(session.last.device, GetTouchScreenScale()));
-        drawTouchControls(world, session.last.device, session.clock.touch);
-        rememberPicture(session.shown, world, session.last);
-        session.fingersShown = fingers;
+        drawPicture(world, picture);
+        rememberPicture(session.shown, world, picture);
     }
     EndDrawing();
     return true;

@@ -17,7 +17,6 @@ struct PlaySession {
     bool playerPresent;  // the window had the focus and was on screen last frame
     int pad;             // the controller that plays, -1 while none does
     ShownPicture shown;  // what the window shows was drawn from
-    int fingersShown;    // fingers on the glass when the shown picture was drawn
 };
 
 // Opens the window (1280 x 720, MSAA and vsync hinted) and the audio device,

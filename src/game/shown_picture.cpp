@@ -3,8 +3,30 @@
 #include <cstring>
 #include <type_traits>
 
-// Compared and copied as bytes: the World must stay a plain record.
+#include "render/render.h"
+#include "render/touch_draw.h"
+
+// Compared and copied as bytes: the World and the inputs must stay plain
+// records, and the inputs are made with their padding zeroed.
 static_assert(std::is_trivially_copyable<World>::value, "World is copied as bytes");
+static_assert(std::is_trivially_copyable<PictureInputs>::value, "PictureInputs is copied as bytes");
+
+PictureInputs pictureInputs(const FrameResult& frame, const TouchMemory& touch, bool phone) {
+    PictureInputs picture;
+    std::memset(static_cast<void*>(&picture), 0, sizeof picture);
+    picture.alpha = frame.alpha;
+    picture.aim = frame.input.mouse;
+    picture.focusHeld = frame.input.focusHeld;
+    picture.device = frame.device;
+    picture.phone = phone;
+    std::memcpy(static_cast<void*>(&picture.touch), static_cast<const void*>(&touch), sizeof touch);
+    return picture;
+}
+
+void drawPicture(const World& world, const PictureInputs& picture) {
+    drawFrame(world, picture.alpha, picture.aim, picture.focusHeld, picture.device, picture.phone);
+    drawTouchControls(world, picture.device, picture.touch);
+}
 
 void openShownPicture(ShownPicture& shown) {
     shown = ShownPicture{};
@@ -17,20 +39,17 @@ void closeShownPicture(ShownPicture& shown) {
     shown = ShownPicture{};
 }
 
-bool samePicture(const ShownPicture& shown, const World& world, const FrameResult& frame) {
-    return shown.valid && shown.world != nullptr && shown.alpha == frame.alpha &&
-           shown.aim.x == frame.input.mouse.x && shown.aim.y == frame.input.mouse.y &&
-           shown.focusHeld == frame.input.focusHeld && shown.device == frame.device &&
+bool samePicture(const ShownPicture& shown, const World& world, const PictureInputs& picture) {
+    return shown.valid && shown.world != nullptr &&
+           std::memcmp(static_cast<const void*>(&shown.picture), static_cast<const void*>(&picture),
+                       sizeof picture) == 0 &&
            std::memcmp(static_cast<const void*>(shown.world), static_cast<const void*>(&world),
                        sizeof(World)) == 0;
 }
 
-void rememberPicture(ShownPicture& shown, const World& world, const FrameResult& frame) {
+void rememberPicture(ShownPicture& shown, const World& world, const PictureInputs& picture) {
     if (shown.world == nullptr) return;
     std::memcpy(static_cast<void*>(shown.world), static_cast<const void*>(&world), sizeof(World));
-    shown.alpha = frame.alpha;
-    shown.aim = frame.input.mouse;
-    shown.focusHeld = frame.input.focusHeld;
-    shown.device = frame.device;
+    std::memcpy(static_cast<void*>(&shown.picture), static_cast<const void*>(&picture), sizeof picture);
     shown.valid = true;
 }

@@ -29,6 +29,7 @@ struct Change {
     const char* name;
     void (*prepare)(World& world, FrameKeys& keys);  // between the shown frame and the next
     bool same;
+    bool phone = false;  // the next frame drawn in the phone layout
 };
 
 const Change kChanges[] = {
@@ -44,6 +45,12 @@ const Change kChanges[] = {
     {"hitstop counting down", [](World& w, FrameKeys&) { w.hitstop = 0.05f; }, false},
     {"a held key that does nothing while paused", [](World&, FrameKeys& k) { k.wDown = true; },
      true},
+    // The stick and the aim ring are drawn from the fingers.
+    {"a finger landing", [](World&, FrameKeys& k) {
+         k.touch.count = 1;
+         k.touch.points[0] = TouchPoint{7, Vector2{900.0f, 400.0f}, false};
+     }, false},
+    {"the same picture in the phone layout", [](World&, FrameKeys&) {}, false, true},
     // The panel's key line changes to the controller's words.
     {"a controller's stick leant", [](World&, FrameKeys& k) {
          k.pad.present = true;
@@ -66,12 +73,14 @@ TEST(SamePicture, APausedFrameRepeatsUntilSomethingInItChanges) {
         openShownPicture(shown);
         FrameKeys keys = restingKeys();
         FrameResult frame = runFrame(world, clock, keys, kFrameTime);
-        EXPECT_FALSE(samePicture(shown, world, frame)) << "nothing was shown yet";
-        rememberPicture(shown, world, frame);
+        PictureInputs picture = pictureInputs(frame, clock.touch, false);
+        EXPECT_FALSE(samePicture(shown, world, picture)) << "nothing was shown yet";
+        rememberPicture(shown, world, picture);
 
         change.prepare(world, keys);
         frame = runFrame(world, clock, keys, kFrameTime);
-        EXPECT_EQ(samePicture(shown, world, frame), change.same);
+        picture = pictureInputs(frame, clock.touch, change.phone);
+        EXPECT_EQ(samePicture(shown, world, picture), change.same);
         closeShownPicture(shown);
     }
 }
@@ -87,10 +96,11 @@ TEST(SamePicture, TheTitleAndPlayNeverRepeat) {
         const FrameKeys keys = restingKeys();
         for (int i = 0; i < 4; ++i) {
             const FrameResult frame = runFrame(world, clock, keys, 1.0f / 60.0f);
+            const PictureInputs picture = pictureInputs(frame, clock.touch, false);
             if (i > 0) {
-                EXPECT_FALSE(samePicture(shown, world, frame)) << "frame " << i;
+                EXPECT_FALSE(samePicture(shown, world, picture)) << "frame " << i;
             }
-            rememberPicture(shown, world, frame);
+            rememberPicture(shown, world, picture);
         }
         closeShownPicture(shown);
     }
