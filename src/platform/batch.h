@@ -92,12 +92,14 @@ int batchSceneSamples();  // 0 when the scene is single-sample
 
 // Draws the pending triangles now.
 void batchFlush();
-// A translucent colour over the axis-aligned rectangle a..b (drawing units),
-// folded into what the pass already drew when the rectangle covers the whole
-// target and the pass decides every pixel of it: the picture is the one
-// drawing it would give, for no pass over the pixels. False when it cannot
-// be folded; the caller then draws it.
-bool batchVeil(Vector2 a, Vector2 b, Color color);
+// A translucent colour over the whole target, folded into what the pass
+// already drew when the pass decides every pixel of the target: the picture
+// is the one drawing it would give, for no pass over the pixels. False when
+// it cannot be folded; the caller then draws it (batchTargetArea).
+bool batchVeil(Color color);
+// The whole current target in drawing units under the camera: the rectangle
+// that covers every pixel of it.
+Rectangle batchTargetArea();
 
 // Texture for the following triangles; 0 selects the 1x1 white texture.
 void batchUseTexture(unsigned int textureId);

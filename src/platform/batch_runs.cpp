@@ -248,6 +248,26 @@ Vector2 batchTargetPixel(Vector2 p) {
 
 bool batchKeepsAxes() { return batch.camera.b == 0.0f && batch.camera.c == 0.0f; }
 
+Rectangle batchTargetArea() {
+    // The target's corners taken back through the camera; a turned camera
+    // gets the box round them, which covers the target all the same.
+    const Affine& m = batch.camera;
+    const float det = m.a * m.d - m.b * m.c;
+    const float w = static_cast<float>(batch.targetWidth), h = static_cast<float>(batch.targetHeight);
+    if (det == 0.0f) return Rectangle{0.0f, 0.0f, w, h};
+    const Vector2 corners[4] = {{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}};
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const float px = corners[i].x - m.tx, py = corners[i].y - m.ty;
+        const float ux = (m.d * px - m.b * py) / det, uy = (m.a * py - m.c * px) / det;
+        x0 = i == 0 ? ux : std::fmin(x0, ux);
+        y0 = i == 0 ? uy : std::fmin(y0, uy);
+        x1 = i == 0 ? ux : std::fmax(x1, ux);
+        y1 = i == 0 ? uy : std::fmax(y1, uy);
+    }
+    return Rectangle{x0, y0, x1 - x0, y1 - y0};
+}
+
 void ClearBackground(Color color) { batchClear(color); }
 
 void BeginMode2D(Camera2D camera) {

@@ -55,10 +55,9 @@ void veilVertices(const DrawRun& run) {
     }
 }
 
-bool batchVeil(Vector2 a, Vector2 b, Color color) {
+bool batchVeil(Color color) {
     // A veil needs a slot free for the open run; failing that it is drawn.
-    if (!batch.ready || !batch.passCoversTarget || !coversTarget(a, b) ||
-        batch.runCount >= kMaxRuns - 1) {
+    if (!batch.ready || !batch.passCoversTarget || batch.runCount >= kMaxRuns - 1) {
         return false;
     }
     closeRun();

@@ -336,6 +336,12 @@ void DrawTextureRecOpaque(Texture2D texture, Rectangle source, Vector2 position)
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color);
 void DrawLineEx(Vector2 startPos, Vector2 endPos, float thick, Color color);
 void DrawRectangle(int posX, int posY, int width, int height, Color color);
+// Not in raylib: a translucent colour over the whole target, whatever the
+// camera: the picture DrawRectangle over all of it would give (a flash, a
+// panel's dimming). Where the frame has decided every pixel of the target,
+// the colour is mixed into what was drawn under it instead of filling the
+// target once more; anything drawn after it lies on top, as usual.
+void DrawScreenVeil(Color color);
 void DrawRectangleRec(Rectangle rec, Color color);
 void DrawRectangleLinesEx(Rectangle rec, float lineThick, Color color);
 void DrawRectangleGradientEx(Rectangle rec, Color topLeft, Color bottomLeft,

@@ -414,11 +414,6 @@ void drawSegmentQuad(Vector2 from, Vector2 to, float width, float cap, Ends ends
 }
 
 void fillRect(float x, float y, float w, float h, Color color) {
-    // A veil over the whole picture (a flash, a panel's dimming) is folded
-    // into what is under it rather than drawn over every pixel again.
-    if (color.a > 0 && color.a < 255 && batchVeil(Vector2{x, y}, Vector2{x + w, y + h}, color)) {
-        return;
-    }
     drawSegmentQuad(Vector2{x, y + 0.5f * h}, Vector2{x + w, y + 0.5f * h}, h, 0.0f, Ends::Smooth,
                     color);
 }
@@ -570,4 +565,13 @@ void DrawPolyLinesEx(Vector2 center, int sides, float radius, float rotation, fl
     if (!(lineThick > 0.0f)) return;
     float inner = radius - lineThick / static_cast<float>(std::cos(kPi / sides));
     drawArcBand(center, std::fmax(inner, 0.0f), radius, rotation, 360.0, sides, color);
+}
+
+void DrawScreenVeil(Color color) {
+    if (color.a == 0) return;
+    if (color.a < 255 && batchVeil(color)) return;
+    // Grown by a unit each way, so that no smooth edge of it shows on the
+    // target.
+    const Rectangle r = batchTargetArea();
+    fillRect(r.x - 1.0f, r.y - 1.0f, r.width + 2.0f, r.height + 2.0f, color);
 }

@@ -8,7 +8,6 @@
 
 #include <cmath>
 
-#include "game/drawing_size.h"
 #include "render/centred_line.h"
 #include "render/control_words.h"
 #include "render/palette.h"
@@ -127,7 +126,7 @@ void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld, Inp
     drawBanners(world, phone);
     drawModePanel(world, device, phone);
     if (world.flash > 0.0f) {
-        DrawRectangle(0, 0, kDrawingWidth, kDrawingHeight, Fade(kInkWhite, kFlashAlpha * world.flash));
+        DrawScreenVeil(Fade(kInkWhite, kFlashAlpha * world.flash));
     }
     // On a phone the pause panel's SHAKE button names the setting instead.
     if (phone) return;

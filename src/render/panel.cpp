@@ -4,7 +4,6 @@
 // instead (on a touch screen their buttons stand there).
 #include "render/render.h"
 
-#include "game/drawing_size.h"
 #include "render/centred_line.h"
 #include "render/control_words.h"
 #include "render/hud_text.h"
@@ -25,7 +24,7 @@ constexpr PanelLines kPhoneLines = {{228, 62, 4}, {316, 24, 3}, {376, 24, 2}, {4
 void drawPanel(const World& world, InputDevice device, const char* title, const char* subtitle,
                Color titleColor, bool phone) {
     const PanelLines& at = phone ? kPhoneLines : kDesktopLines;
-    DrawRectangle(0, 0, kDrawingWidth, kDrawingHeight, kVeil);
+    DrawScreenVeil(kVeil);
     drawCentredLine(title, at.title, titleColor);
     drawCentredLine(subtitle, at.subtitle, kCounterGrey);
     drawCentredLine(panelScoreText(world.score, world.bestChain), at.score, kQuietGrey);

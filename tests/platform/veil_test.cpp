@@ -1,4 +1,4 @@
-// A translucent rectangle over the whole target (a flash, a panel's dimming)
+// A veil over the whole target (a flash, a panel's dimming: DrawScreenVeil)
 // is folded into what the pass drew under it instead of being drawn again
 // over every pixel. The picture must be the one drawing it gives: each case
 // is drawn twice, once with the veil folded and once with the pass ended
@@ -38,7 +38,7 @@ Drawn drawVeiled(Color background, bool clear, const std::function<void()>& base
         BeginTextureMode(elsewhere);
         BeginTextureMode(target);
     }
-    for (const Color& veil : veils) DrawRectangle(0, 0, kSize, kSize, veil);
+    for (const Color& veil : veils) DrawScreenVeil(veil);
     after();
     EndTextureMode();
     const double pixels = testingPixelsFilled() - before;
@@ -145,22 +145,28 @@ TEST_F(VeilTest, AnOpaquePictureOverTheTargetTakesTheVeil) {
     UnloadRenderTexture(ground);
 }
 
-// What the pass cannot answer for is drawn: a veil short of the target, and
-// one over a target whose pass drew onto what an earlier pass left.
-TEST_F(VeilTest, AVeilThatCannotBeFoldedIsDrawn) {
+// Only the veil is folded: a translucent rectangle, even one over the whole
+// target, is drawn as it is asked for. What the pass cannot answer for is
+// drawn too: a veil over a target whose pass drew onto what an earlier pass
+// left, there and under a turned camera alike.
+TEST_F(VeilTest, WhatIsNotAFoldableVeilIsDrawn) {
     RenderTexture2D target = LoadRenderTexture(kSize, kSize);
     BeginTextureMode(target);
     ClearBackground(Color{0, 0, 0, 255});
     double before = testingPixelsFilled();
     DrawRectangle(0, 0, kSize - 1, kSize, kFlash);
+    DrawRectangle(0, 0, kSize, kSize, kFlash);
     EndTextureMode();
-    EXPECT_NEAR(testingPixelsFilled() - before, double(kSize - 1) * kSize, 1.0);
+    EXPECT_NEAR(testingPixelsFilled() - before, double(kSize - 1) * kSize + double(kSize) * kSize, 2.0);
 
     BeginTextureMode(target);  // no clear: the earlier pass's picture stays under
     before = testingPixelsFilled();
-    DrawRectangle(0, 0, kSize, kSize, kFlash);
+    DrawScreenVeil(kFlash);
+    BeginMode2D(Camera2D{{kSize / 2.0f, kSize / 2.0f}, {0.0f, 0.0f}, 30.0f, 2.0f});
+    DrawScreenVeil(kFlash);
+    EndMode2D();
     EndTextureMode();
-    EXPECT_NEAR(testingPixelsFilled() - before, double(kSize) * kSize, 1.0);
+    EXPECT_NEAR(testingPixelsFilled() - before, 2.0 * kSize * kSize, 2.0);
     UnloadRenderTexture(target);
 }
 
