@@ -188,6 +188,10 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVZ_WINDOWS_PR
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 cmake --build "$build" -j"$jobs" >"$build/build.log" 2>&1 || { tail -60 "$build/build.log"; exit 1; }
 
+# OpenAL's DLL beside the programs built, so they run where they are.
+cp "$prefix/bin/OpenAL32.dll" "$build/"
+if [ "$build_tests" = ON ]; then cp "$prefix/bin/OpenAL32.dll" "$build/tests/"; fi
+
 # ---- The zip ----------------------------------------------------------------
 "$root/scripts/windows_zip.sh" "$build" "$prefix"
 echo "Built $build/varnek-zolt-win64.zip in $((SECONDS - started)) s"
