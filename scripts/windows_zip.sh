@@ -46,7 +46,7 @@ of Debian's package openal-soft, version $openal_version:
 Get the same source with "apt-get source openal-soft=$openal_version" on
 Debian (a deb-src line for trixie), from https://openal-soft.org/ or from
 https://github.com/kcat/openal-soft (tag $openal_upstream). It is licensed
-under the GNU Lesser General Public License, version 2 or later: see
+under the GNU Library General Public License, version 2 or later: see
 OpenAL-Soft-LGPL.txt.
 
 It was cross-built with MinGW-w64 (GCC, posix threads) as a shared library:
@@ -73,7 +73,7 @@ varnek-zolt.exe
     asks for no notice.
 
 OpenAL32.dll
-  OpenAL Soft $openal_upstream: the GNU LGPL, version 2 or later,
+  OpenAL Soft $openal_upstream: the GNU Library GPL (LGPL), version 2 or later,
     OpenAL-Soft-LGPL.txt; where its source is: OpenAL-Soft-SOURCE.txt
   The MinGW-w64 runtime (linked in): MinGW-w64-runtime.txt
 EOF
