@@ -21,6 +21,8 @@ echo "== tests"
 ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j"$jobs"
 echo "== on an X server (Xvfb)"
 "$root/scripts/with_xvfb.sh" "$root/scripts/x_server_checks.sh" "$root/build"
+echo "== Windows build (MinGW-w64), checked under Wine on Xvfb against the build above"
+"$root/scripts/with_xvfb.sh" "$root/scripts/windows_checks.sh" "$root/build"
 
 echo "== package (Release build, Debian package, its checks)"
 "$root/scripts/package.sh"

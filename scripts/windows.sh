@@ -87,7 +87,7 @@ fetch() {
     return 1
   fi
   # apt's own downloader checks the checksum pinned here.
-  /usr/lib/apt/apt-helper download-file "$uri" "$cache/sources/$name.part" "SHA256:$sha256" >&2
+  /usr/lib/apt/apt-helper -o "APT::Sandbox::User=$(id -un)" download-file "$uri" "$cache/sources/$name.part" "SHA256:$sha256" >&2
   mv "$cache/sources/$name.part" "$cache/sources/$name"
   echo "$cache/sources/$name"
 }

@@ -142,7 +142,7 @@ name="кадр 画面.png"
 cmp "$scratch/linux/frame.png" "$scratch/windows/$name" || fail "the Windows capture to '$name' differs from Linux's"
 [ "$(tail -n 1 "$scratch/windows/capture.out")" = "CAPTURE_OK: $name" ] ||
   fail "the Windows capture to '$name' reported: $(tail -n 1 "$scratch/windows/capture.out")"
-if ls -A "$scratch/windows" | grep -q '\.part$'; then fail "the Windows capture left a temporary file"; fi
+[ -z "$(find "$scratch/windows" -name '*.part')" ] || fail "the Windows capture left a temporary file"
 
 echo "-- played under Wine"
 # OpenAL Soft's null output: no sound card needed.
