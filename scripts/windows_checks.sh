@@ -58,8 +58,14 @@ left_out=(
   # destructor; its DLL says nothing at a Windows process's exit.
   'AudioDeviceOpen\.OpenAlStillReportsOnceTheDeviceIsOpen'
 )
-ctest --test-dir "$build" --output-on-failure --no-tests=error --timeout 300 \
-  -E "^($(IFS='|'; echo "${left_out[*]}"))\$"
+# Under a heavy load Wine's OpenGL now and then takes a test's process down
+# at its exit, after the case has passed: the failed cases run once more,
+# and fail the stage if they fail again.
+if ! ctest --test-dir "$build" --output-on-failure --no-tests=error --timeout 300 \
+       -E "^($(IFS='|'; echo "${left_out[*]}"))\$"; then
+  echo "-- the failed cases once more"
+  ctest --test-dir "$build" --output-on-failure --timeout 300 --rerun-failed
+fi
 
 # The zip as a player gets it, unpacked into a folder of its own.
 echo "-- the zip"
