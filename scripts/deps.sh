@@ -6,6 +6,8 @@
 #   scripts/deps.sh test   - all of that, plus what the tests and benchmarks need
 #                            (the browser tests included)
 #   scripts/deps.sh web    - what the browser build needs
+#   scripts/deps.sh windows - what the Windows build and its checks need
+#                            (scripts/windows.sh)
 # As root it installs what is missing with apt-get; otherwise it prints the
 # exact command to run and fails.
 set -euo pipefail
@@ -29,6 +31,11 @@ web_packages=(emscripten node-acorn libstb-dev cmake make python3)
 # The browser tests' engines: Chromium through chromedriver; Firefox over
 # WebDriver BiDi (a client of our own on python3-websockets); WebKitGTK's
 # MiniBrowser through WebKitWebDriver.
+# The Windows build: MinGW-w64 (posix threads), Meson for libepoxy, the
+# icon tools, Wine for the checks, zip for the archive; dpkg-dev unpacks
+# nothing but lets apt-get fetch source packages.
+windows_packages=(g++-mingw-w64-x86-64-posix cmake make pkg-config meson ninja-build
+  icoutils wine wine64 zip unzip xz-utils dpkg-dev libgtest-dev xvfb xauth xdotool)
 browser_test_packages=(chromium chromium-driver python3-selenium
   firefox-esr python3-websockets webkit2gtk-driver)
 
@@ -36,6 +43,7 @@ case "${1:-play}" in
   test) wanted=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${x_test_packages[@]}" "${web_packages[@]}" "${browser_test_packages[@]}") ;;
   package) wanted=("${play_packages[@]}" "${package_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}") ;;
   *) wanted=("${play_packages[@]}") ;;
 esac
 

@@ -22,6 +22,12 @@ echo "== tests"
 ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j"$jobs"
 echo "== on an X server (Xvfb)"
 "$root/scripts/with_xvfb.sh" "$root/scripts/x_server_checks.sh" "$root/build"
+# The Windows build, cross-built and checked under Wine: asked for with
+# VZ_WINDOWS=1 (its first run builds SDL2, libepoxy and OpenAL Soft).
+if [ "${VZ_WINDOWS:-0}" = "1" ]; then
+  echo "== Windows build (MinGW-w64), checked under Wine on Xvfb against the build above"
+  "$root/scripts/with_xvfb.sh" "$root/scripts/windows_checks.sh" "$root/build"
+fi
 
 echo "== package (Release build, Debian package, its checks)"
 "$root/scripts/package.sh"

@@ -17,6 +17,10 @@
 //  - No temporary file outlives a failure, nor SIGINT, SIGTERM, SIGHUP or
 //    SIGXFSZ arriving while one exists: the handler removes it, then the
 //    signal takes its default course.
+// On Windows the path is UTF-8 and may be of any length; the new file beside
+// the target takes its name through ReplaceFileW, which carries the old
+// file's attributes and security over, and Ctrl+C, Ctrl+Break or a closed
+// console take the place of the signals.
 // False on any failure, with errno set.
 bool replaceFileContents(const char* path, const unsigned char* data, size_t size);
 

@@ -8,9 +8,10 @@
 // queue is drained, so a key pressed and released within one frame still
 // reads as pressed for the next frame.
 //
-// With no display at all (no DISPLAY, no WAYLAND_DISPLAY, no SDL_VIDEODRIVER
-// chosen) a hidden window is opened on SDL's "offscreen" driver, which gives
-// a GL context without any screen; a visible one fails with one warning.
+// With no display at all (on Linux no DISPLAY, no WAYLAND_DISPLAY, no
+// SDL_VIDEODRIVER chosen) a hidden window is opened on SDL's "offscreen"
+// driver, which gives a GL context without any screen; a visible one fails
+// with one warning. Windows always has its desktop.
 //
 // The window's size is the player's business: the game keeps drawing at the
 // size InitWindow was asked for, BeginDrawing sizes the scene's buffer for the
@@ -38,6 +39,7 @@
 
 #include "platform/batch.h"
 #include "platform/input_state.h"
+#include "platform/sdl/display_sdl.h"
 #include "platform/sdl/gamepad_sdl.h"
 #include "platform/sdl/keys_sdl.h"
 #include "platform/sdl/leak_check_gl.h"
@@ -122,10 +124,10 @@ bool initVideo(bool hidden) {
     // scaled display gets a drawable of its full resolution.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
     bool driverChosen = hasText(SDL_getenv("SDL_VIDEODRIVER"));
-    bool haveDisplay = hasText(SDL_getenv("DISPLAY")) || hasText(SDL_getenv("WAYLAND_DISPLAY"));
-    if (!driverChosen && !haveDisplay) {
+    const char* noDisplay = missingDisplayReason();
+    if (!driverChosen && noDisplay != nullptr) {
         if (hidden) return initVideoWith(kHeadlessDriver);
-        SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        SDL_SetError("%s", noDisplay);
         return false;
     }
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {

@@ -1,4 +1,5 @@
-// Writing a whole file the careful way (see file_replace.h).
+// Writing a whole file the careful way (see file_replace.h), on POSIX
+// systems: Linux, and the browser build's file system.
 //
 // The target is found first, following symlinks by hand, so the name written
 // is the target's own and a link is never replaced by a file. Its directory is
