@@ -175,7 +175,8 @@ bool playFrame(PlaySession& session) {
     if (!IsWindowMinimized() && !IsWindowHidden()) {
         ClearBackground(kClearColor);
         drawFrame(world, session.last.alpha, session.last.input.mouse, session.last.input.focusHeld,
-                  session.last.device, usesPhoneLayout(session.last.device, GetTouchScreenScale()));
+                  session.last.device, usesPhoneLayout(session.last.device, GetTouchScreenScale()),
+                  session.offers);
         drawTouchControls(world, session.last.device, session.clock.touch);
         rememberPicture(session.shown, world, session.last);
         session.fingersShown = fingers;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/frame.h"
+#include "game/page_offers.h"
 #include "game/shown_picture.h"
 #include "game/world.h"
 
@@ -18,6 +19,7 @@ struct PlaySession {
     int pad;             // the controller that plays, -1 while none does
     ShownPicture shown;  // what the window shows was drawn from
     int fingersShown;    // fingers on the glass when the shown picture was drawn
+    PageOffers offers;   // what the page offers beside play; none on the desktop
 };
 
 // Opens the window (1280 x 720, MSAA and vsync hinted) and the audio device,

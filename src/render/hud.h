@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/input_device.h"
+#include "game/page_offers.h"
 #include "game/world.h"
 
 void drawTextCentered(const char* text, float y, float fontSize, float spacing, Color color);
@@ -26,5 +27,6 @@ bool usesPhoneLayout(InputDevice device, float unitsPerPixel);
 
 void drawHud(const World& world, InputDevice device, bool phone = false);
 void drawPanel(const World& world, InputDevice device, const char* title, const char* subtitle,
-               Color titleColor, bool phone = false);
-void drawTitleScreen(const World& world, InputDevice device, bool phone = false);
+               Color titleColor, bool phone = false, PageOffers offers = {});
+void drawTitleScreen(const World& world, InputDevice device, bool phone = false,
+                     PageOffers offers = {});
