@@ -1,5 +1,8 @@
 #include "render/replay_line.h"
 
+#include <cctype>
+#include <string>
+
 #include "render/hud.h"
 
 namespace {
@@ -19,6 +22,15 @@ const char* endWord(RunEnd end) {
     }
 }
 
+// Where the recording was made, when it was made on another platform, whose
+// math library may round in the last bit where this one does not.
+std::string madeElsewhere(const Replay& replay) {
+    if (replay.platform == replayPlatform()) return "";
+    std::string words = std::string(" BY ") + replayPlatformName(replay.platform);
+    for (char& c : words) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return words;
+}
+
 }  // namespace
 
 void drawReplayLine(const ReplayViewer& viewer, InputDevice device) {
@@ -29,7 +41,8 @@ void drawReplayLine(const ReplayViewer& viewer, InputDevice device) {
         const char* next = touch ? "TAP TO PLAY" : "ENTER PLAY   ESC LEAVE";
         drawTextCentered(same ? TextFormat("REPLAY ENDED (%s): THE END STATE MATCHES THE RECORDING   %s",
                                            endWord(viewer.replay->end), next)
-                              : TextFormat("REPLAY ENDED: THE END STATE DIFFERS FROM THE RECORDING   %s", next),
+                              : TextFormat("REPLAY ENDED: THE END STATE DIFFERS FROM THE RECORDING%s   %s",
+                                           madeElsewhere(*viewer.replay).c_str(), next),
                          kLineY, kLineSize, kLineSpacing, same ? kMatchColor : kDriftColor);
         return;
     }
