@@ -45,6 +45,7 @@ ReplayViewer viewer;
 bool watching = false;
 bool watchAsked = false;  // the page's WATCH button
 int fingersBefore = 0;    // on the glass last frame, while watching
+bool tappedToPlay = false;  // a finger at the replay's end plays on once lifted
 std::string offersShown;
 
 bool runEnded(const World& world) {
@@ -97,6 +98,7 @@ void drawWatching() {
 void startWatching() {
     openViewer(viewer, link.replay, *session.world);
     watching = true;
+    tappedToPlay = false;
     fingersBefore = GetTouchPointCount();
 }
 
@@ -109,6 +111,9 @@ void takeOver() {
     startRun(world);
     session.clock.accumulator = 0.0;
     session.clock.pendingLaunch = false;
+    // The player is here: they just pressed. Whether they leave is judged
+    // from the run's first frame on, not from before the replay.
+    session.playerPresent = false;
     repaintBackdropIfCleared();
     BeginDrawing();
     ClearBackground(kClearColor);
@@ -132,7 +137,11 @@ void watchFrame() {
     }
     const bool playOn = IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER) ||
                         IsMouseButtonPressed(MOUSE_BUTTON_LEFT) || tapped;
-    if (viewer.ended && playOn) {
+    // A finger plays on once it has left the glass, so that the new run's
+    // touch controls never see half a tap.
+    if (viewer.ended && tapped) tappedToPlay = true;
+    if (viewer.ended && ((playOn && !tapped) || (tappedToPlay && fingers == 0))) {
+        tappedToPlay = false;
         takeOver();
         return;
     }

@@ -73,7 +73,11 @@ class ShareCases(engines.EngineCase):
         self.assertEqual((title['mode'], title['link'], title['watching']), (TITLE_MODE, LINK_OFFERED, False))
         self.assertTrue(self.shown('watch'), 'the title offers no WATCH button')
         self.assertFalse(self.shown('replayNote'))
-        self.b.press('v')
+        # A real click on the button: the page keeps the player present.
+        box = self.b.js('var r = document.getElementById("watch").getBoundingClientRect();'
+                        'return [r.x, r.y, r.width, r.height]')
+        self.assertGreaterEqual(min(box[2], box[3]), 48)
+        self.b.click(box[0] + box[2] / 2, box[1] + box[3] / 2)
         watched = self.b.run_until(lambda s: s['watching'] and s['replay']['ended'], 'the replay to end',
                                    frames=20000, batch=300)
         self.assertEqual(watched['replay']['steps'], watched['replay']['step'])
@@ -85,9 +89,11 @@ class ShareCases(engines.EngineCase):
         self.assertFalse(self.shown('watch'))
         self.assertFalse(self.shown('share'), 'a watched run offers SHARE')
 
-        # ENTER at the end: a run of the player's own.
+        # ENTER at the end: a run of the player's own, which plays on.
         self.b.press(Keys.ENTER)
-        mine = self.b.run_until(lambda s: not s['watching'], 'ENTER to play on', frames=10)
+        self.b.run_until(lambda s: not s['watching'], 'ENTER to play on', frames=10)
+        self.b.run_frames(4)
+        mine = self.b.state()
         self.assertEqual((mine['mode'], mine['chamber'], mine['integrity']), (PLAYING, 1, 3))
         self.assertEqual(self.b.errors(), [])
 
