@@ -1,12 +1,25 @@
 // VARNEK//ZOLT in a browser page: the page's animation frames drive the same
 // play loop the desktop runs, one frame per call.
+//
+// Every run is recorded in memory as the desktop's --record records it; the
+// newest one that ended is kept until the next ends, and nothing is sent or
+// stored. The end panels offer SHARE, which hands the page a link with that
+// run in its fragment; a page opened with such a link offers WATCH on the
+// title, which plays the run back as --replay does, then a run of the
+// player's own.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "game/play.h"
+#include "game/replay_link.h"
+#include "game/replay_viewer.h"
+#include "game/run_recorder.h"
 #include "game/touch_input.h"
+#include "render/render.h"
+#include "render/replay_line.h"
 
 namespace {
 
@@ -17,6 +30,123 @@ std::string buttonsShown;  // the page's touch buttons as last told
 // case that needs a run to last is not ended by a stray shot. Off in play.
 bool hostsHoldFire = false;
 constexpr float kHeldFireTimer = 1.0f;  // s: never reaches zero in a frame
+
+constexpr int kShareKey = 67;  // C
+constexpr int kWatchKey = 86;  // V
+constexpr Color kClearColor = {0, 0, 0, 255};
+
+RunRecorder recorder;
+Replay lastRun;        // the newest run that ended
+bool haveRun = false;
+std::string shareFragment;  // lastRun as a link's fragment, made when first asked
+ReplayLink link;       // what the page was opened with
+ReplayViewer viewer;
+bool watching = false;
+bool watchAsked = false;  // the page's WATCH button
+int fingersBefore = 0;    // on the glass last frame, while watching
+bool tappedToPlay = false;  // a finger at the replay's end plays on once lifted
+std::string offersShown;
+
+bool runEnded(const World& world) {
+    return world.mode == GameMode::Won || world.mode == GameMode::Lost;
+}
+
+void keepFinishedRun() {
+    if (recorder.finished.empty()) return;
+    lastRun = std::move(recorder.finished.back());
+    recorder.finished.clear();
+    haveRun = true;
+    shareFragment.clear();
+}
+
+const std::string& sharedFragment() {
+    if (shareFragment.empty() && haveRun) shareFragment = replayLinkFragment(lastRun);
+    return shareFragment;
+}
+
+// The page's SHARE and WATCH buttons, and whether the title is up (a
+// refused link's message goes once a run starts). Told only when they change.
+void tellOffers() {
+    const World& world = *session.world;
+    const bool share = !watching && haveRun && runEnded(world);
+    const bool watch = !watching && link.state == ReplayLinkState::Offered && world.mode == GameMode::Title;
+    char list[96];
+    std::snprintf(list, sizeof list, "{\"share\":%s,\"watch\":%s,\"title\":%s}",
+                  share ? "true" : "false", watch ? "true" : "false",
+                  world.mode == GameMode::Title && !watching ? "true" : "false");
+    if (offersShown == list) return;
+    offersShown = list;
+    EM_ASM({ if (Module.onOffers) Module.onOffers(UTF8ToString($0)); }, list);
+}
+
+void share() {
+    EM_ASM({ if (Module.onShare) Module.onShare(UTF8ToString($0)); }, sharedFragment().c_str());
+}
+
+void drawWatching() {
+    const InputDevice device = session.last.device;
+    repaintBackdropIfCleared();
+    BeginDrawing();
+    ClearBackground(kClearColor);
+    drawFrame(*session.world, viewerAlpha(viewer), viewer.last.mouse, viewer.last.focusHeld, device,
+              usesPhoneLayout(device, GetTouchScreenScale()));
+    drawReplayLine(viewer, device);
+    EndDrawing();
+}
+
+void startWatching() {
+    openViewer(viewer, link.replay, *session.world);
+    watching = true;
+    tappedToPlay = false;
+    fingersBefore = GetTouchPointCount();
+}
+
+// The watched run has ended and the player takes over with a run of their
+// own, recorded as any other; the press that took over is spent on this frame.
+void takeOver() {
+    World& world = *session.world;
+    watching = false;
+    recordRunStart(recorder, world);
+    startRun(world);
+    session.clock.accumulator = 0.0;
+    session.clock.pendingLaunch = false;
+    // The player is here: they just pressed. Whether they leave is judged
+    // from the run's first frame on, not from before the replay.
+    session.playerPresent = false;
+    repaintBackdropIfCleared();
+    BeginDrawing();
+    ClearBackground(kClearColor);
+    drawFrame(world, 0.0f, GetMousePosition(), false, session.last.device,
+              usesPhoneLayout(session.last.device, GetTouchScreenScale()));
+    EndDrawing();
+}
+
+// One frame of a replay: SPACE pauses, the arrows skip and step, ESC goes
+// back to the title; at its end ENTER, a click or a tap plays on.
+void watchFrame() {
+    World& world = *session.world;
+    const int fingers = GetTouchPointCount();
+    const bool tapped = fingers > 0 && fingersBefore == 0;
+    fingersBefore = fingers;
+    if (tapped) session.last.device = session.clock.device = InputDevice::Touch;
+    if (IsKeyPressed(KEY_ESCAPE)) {
+        watching = false;
+        world.mode = GameMode::Title;
+        return;
+    }
+    const bool playOn = IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER) ||
+                        IsMouseButtonPressed(MOUSE_BUTTON_LEFT) || tapped;
+    // A finger plays on once it has left the glass, so that the new run's
+    // touch controls never see half a tap.
+    if (viewer.ended && tapped) tappedToPlay = true;
+    if (viewer.ended && ((playOn && !tapped) || (tappedToPlay && fingers == 0))) {
+        tappedToPlay = false;
+        takeOver();
+        return;
+    }
+    viewerFrame(viewer, sampleViewerKeys(world), GetFrameTime());
+    drawWatching();
+}
 
 bool fingerHolds(const TouchMemory& touch, TouchRole role) {
     for (int i = 0; i < touch.count; ++i) {
@@ -55,6 +185,25 @@ void tellTouchButtons() {
 }
 
 void frame() {
+    if (watching) {
+        if (WindowShouldClose()) return;
+        watchFrame();
+        tellOffers();
+        return;
+    }
+    const World& before = *session.world;
+    // The keys of this frame, read before the frame spends them.
+    const bool shareNow = haveRun && runEnded(before) && IsKeyPressed(kShareKey);
+    const bool watchNow = link.state == ReplayLinkState::Offered && before.mode == GameMode::Title &&
+                          (IsKeyPressed(kWatchKey) || watchAsked);
+    watchAsked = false;
+    if (shareNow) share();
+    if (watchNow) {
+        startWatching();
+        watchFrame();
+        tellOffers();
+        return;
+    }
     if (hostsHoldFire && session.world != nullptr) {
         for (Host& h : session.world->hosts) {
             if (h.fireTimer < kHeldFireTimer) h.fireTimer = kHeldFireTimer;
@@ -65,10 +214,32 @@ void frame() {
         emscripten_cancel_main_loop();
         return;
     }
+    keepFinishedRun();
     tellTouchButtons();
+    tellOffers();
     if (!firstFrameShown) {
         firstFrameShown = true;
         EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    }
+}
+
+// The replay the page was opened with, if any: one past the longest link
+// read is enough to refuse it. A character outside ASCII is no replay's.
+void readOpeningLink() {
+    const int length = EM_ASM_INT({ return location.hash.length; });
+    std::string fragment(std::min<size_t>(static_cast<size_t>(length), kReplayLinkMaxChars + 1), '\0');
+    EM_ASM({
+        var hash = location.hash;
+        for (var i = 0; i < $1; ++i) {
+            var c = hash.charCodeAt(i);
+            HEAPU8[$0 + i] = c < 128 ? c : 255;
+        }
+    }, fragment.data(), fragment.size());
+    link = readReplayLink(fragment.data(), fragment.size());
+    session.offers.watch = link.state == ReplayLinkState::Offered;
+    const std::string message = replayLinkMessage(link);
+    if (!message.empty()) {
+        EM_ASM({ if (Module.onReplayNote) Module.onReplayNote(UTF8ToString($0)); }, message.c_str());
     }
 }
 
@@ -77,7 +248,7 @@ void frame() {
 // The run as the page's tests see it, one line of JSON; valid until the
 // next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_state() {
-    static char line[1024];
+    static char line[1536];
     if (session.world == nullptr) return "{}";
     const World& w = *session.world;
     const InputFrame& in = session.last.input;
@@ -86,14 +257,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_state() {
                           "\"round\":[%.2f,%.2f],\"body\":[%.2f,%.2f],\"mouse\":[%.2f,%.2f],"
                           "\"audio\":%s,\"vel\":[%.2f,%.2f],\"clock\":%.4f,\"focus\":%s,"
                           "\"move\":[%.3f,%.3f],\"device\":%d,\"reduceShake\":%s,"
-                          "\"possessions\":%d,\"hosts\":[",
+                          "\"possessions\":%d,\"shared\":%s,\"link\":%d,\"watching\":%s,"
+                          "\"replay\":{\"step\":%u,\"steps\":%u,\"ended\":%s,\"checksum\":%u,"
+                          "\"recorded\":%u,\"end\":%d},\"hosts\":[",
                           static_cast<int>(w.mode), w.chamber, w.integrity,
                           w.round.inFlight ? "true" : "false", w.round.pos.x, w.round.pos.y,
                           w.body.pos.x, w.body.pos.y, in.mouse.x, in.mouse.y,
                           w.audioReady ? "true" : "false", w.round.vel.x, w.round.vel.y, w.clock,
                           in.focusHeld ? "true" : "false", in.move.x, in.move.y,
                           static_cast<int>(session.clock.device), w.reduceShake ? "true" : "false",
-                          w.possessions);
+                          w.possessions, haveRun ? "true" : "false", static_cast<int>(link.state),
+                          watching ? "true" : "false", viewer.replay ? viewer.cursor.step : 0u,
+                          viewer.replay ? replayStepCount(*viewer.replay) : 0u,
+                          viewer.ended ? "true" : "false", worldChecksum(w),
+                          viewer.replay ? viewer.replay->checksum : 0u,
+                          viewer.replay ? static_cast<int>(viewer.replay->end) : 0);
     // The Hosts still to take, where they stand.
     const char* comma = "";
     for (const Host& h : w.hosts) {
@@ -105,6 +283,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_state() {
     return line;
 }
 
+// The page's SHARE button: the link's fragment for the newest ended run
+// while an end panel offers it, else "". Made in the button's own click, so
+// the page may copy it while the browser still counts the tap as the
+// player's.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_share_fragment() {
+    static const std::string none;
+    if (watching || session.world == nullptr || !runEnded(*session.world)) return none.c_str();
+    return sharedFragment().c_str();
+}
+
+// The page's WATCH button: watch the shared run from the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void vz_watch() { watchAsked = true; }
+
 // The page's tests: the Hosts hold their fire (1) or fire as in play (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void vz_hold_fire(int held) { hostsHoldFire = held != 0; }
 
@@ -113,6 +304,9 @@ int main() {
         EM_ASM({ if (Module.onNoGame) Module.onNoGame(); });
         return 1;
     }
+    session.clock.recorder = &recorder;
+    session.offers.share = true;  // every run is recorded, so every end panel has one
+    readOpeningLink();
     // 0 frames per second: one frame per animation frame, as the browser paces them.
     emscripten_set_main_loop(frame, 0, false);
     return 0;

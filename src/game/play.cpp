@@ -158,8 +158,9 @@ bool playFrame(PlaySession& session) {
     session.last = runFrame(world, session.clock, keys, GetFrameTime());
 
     // A still picture (a pause, an end panel) stays on the window as it is.
-    const PictureInputs picture = pictureInputs(
-        session.last, session.clock.touch, usesPhoneLayout(session.last.device, GetTouchScreenScale()));
+    const PictureInputs picture =
+        pictureInputs(session.last, session.clock.touch,
+                      usesPhoneLayout(session.last.device, GetTouchScreenScale()), session.offers);
     if (samePicture(session.shown, world, picture) && IsLastFrameOnScreen()) {
         KeepLastFrame();
         return true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/frame.h"
+#include "game/page_offers.h"
 #include "game/shown_picture.h"
 #include "game/world.h"
 
@@ -17,6 +18,7 @@ struct PlaySession {
     bool playerPresent;  // the window had the focus and was on screen last frame
     int pad;             // the controller that plays, -1 while none does
     ShownPicture shown;  // what the window shows was drawn from
+    PageOffers offers;   // what the page offers beside play; none on the desktop
 };
 
 // Opens the window (1280 x 720, MSAA and vsync hinted) and the audio device,

@@ -31,6 +31,15 @@ bool holdsNow(const ReplayViewer& viewer) {
 
 }  // namespace
 
+ViewerKeys sampleViewerKeys(World& world) {
+    ViewerKeys keys = {};
+    keys.pausePressed = IsKeyPressed(KEY_SPACE);
+    keys.forwardPressed = IsKeyPressed(KEY_RIGHT);
+    keys.backPressed = IsKeyPressed(KEY_LEFT);
+    if (IsKeyPressed(KEY_F1)) world.reduceShake = !world.reduceShake;
+    return keys;
+}
+
 void openViewer(ReplayViewer& viewer, const Replay& replay, World& world) {
     viewer = ReplayViewer{};
     viewer.replay = &replay;

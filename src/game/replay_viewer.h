@@ -28,6 +28,10 @@ struct ViewerKeys {
     bool backPressed;     // LEFT: while paused one step back, else a skip back
 };
 
+// The watcher's keys of this frame from the keyboard; F1 turns the reduced
+// shake on or off on `world`, as in play.
+ViewerKeys sampleViewerKeys(World& world);
+
 // Starts the replay's run on `world` (keeping its sounds), before its first step.
 void openViewer(ReplayViewer& viewer, const Replay& replay, World& world);
 

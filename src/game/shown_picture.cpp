@@ -11,7 +11,8 @@
 static_assert(std::is_trivially_copyable<World>::value, "World is copied as bytes");
 static_assert(std::is_trivially_copyable<PictureInputs>::value, "PictureInputs is copied as bytes");
 
-PictureInputs pictureInputs(const FrameResult& frame, const TouchMemory& touch, bool phone) {
+PictureInputs pictureInputs(const FrameResult& frame, const TouchMemory& touch, bool phone,
+                            PageOffers offers) {
     PictureInputs picture;
     std::memset(static_cast<void*>(&picture), 0, sizeof picture);
     picture.alpha = frame.alpha;
@@ -19,12 +20,14 @@ PictureInputs pictureInputs(const FrameResult& frame, const TouchMemory& touch, 
     picture.focusHeld = frame.input.focusHeld;
     picture.device = frame.device;
     picture.phone = phone;
+    picture.offers = offers;
     std::memcpy(static_cast<void*>(&picture.touch), static_cast<const void*>(&touch), sizeof touch);
     return picture;
 }
 
 void drawPicture(const World& world, const PictureInputs& picture) {
-    drawFrame(world, picture.alpha, picture.aim, picture.focusHeld, picture.device, picture.phone);
+    drawFrame(world, picture.alpha, picture.aim, picture.focusHeld, picture.device, picture.phone,
+              picture.offers);
     drawTouchControls(world, picture.device, picture.touch);
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "game/frame.h"
+#include "game/page_offers.h"
 #include "game/world.h"
 
 // Everything a frame's picture is drawn from besides the World.
@@ -22,11 +23,13 @@ struct PictureInputs {
     bool focusHeld;
     InputDevice device;   // whose words the hints use, and whether touch controls show
     bool phone;           // the phone layout
+    PageOffers offers;    // what the page offers, named on the title and the end panels
     TouchMemory touch;    // the fingers the stick and the aim ring are drawn from
 };
 
 // Who calls: the play loop, once a frame, after runFrame.
-PictureInputs pictureInputs(const FrameResult& frame, const TouchMemory& touch, bool phone);
+PictureInputs pictureInputs(const FrameResult& frame, const TouchMemory& touch, bool phone,
+                            PageOffers offers = {});
 
 // The whole picture of a frame: drawFrame, and the touch controls over it.
 // Who calls: the play loop, between BeginDrawing and EndDrawing.

@@ -12,6 +12,8 @@ constexpr ControlWords kKeyboardMouse = {
     "WASD MOVE   //   MOUSE AIM   //   RMB FOCUS   //   F1 REDUCE SHAKE",
     "PRESS ENTER OR CLICK TO RUN IT BACK",
     "ESC  RESUME     R  RESTART",
+    "C  SHARE THIS RUN AS A LINK",
+    "V  WATCH THE SHARED RUN",
 };
 
 constexpr ControlWords kController = {
@@ -21,6 +23,8 @@ constexpr ControlWords kController = {
     "L-STICK MOVE   //   R-STICK AIM   //   LT FOCUS   //   Y REDUCE SHAKE",
     "PRESS A OR START TO RUN IT BACK",
     "START  RESUME     BACK  RESTART",
+    "C ON THE KEYBOARD  SHARE THIS RUN AS A LINK",
+    "V ON THE KEYBOARD  WATCH THE SHARED RUN",
 };
 
 constexpr ControlWords kTouch = {
@@ -29,6 +33,8 @@ constexpr ControlWords kTouch = {
     "TAP TO CHAMBER",
     "LEFT THUMB MOVE   //   TAP LAUNCH   //   DRAG STEER   //   HOLD FOCUS",
     "TAP TO RUN IT BACK",
+    nullptr,
+    nullptr,
     nullptr,
 };
 

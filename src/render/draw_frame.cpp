@@ -77,10 +77,10 @@ void drawBanners(const World& world, bool phone) {
     }
 }
 
-void drawModePanel(const World& world, InputDevice device, bool phone) {
+void drawModePanel(const World& world, InputDevice device, bool phone, PageOffers offers) {
     for (const PanelLook& panel : kPanels) {
         if (panel.mode == world.mode) {
-            drawPanel(world, device, panel.title, panel.subtitle, panel.titleColor, phone);
+            drawPanel(world, device, panel.title, panel.subtitle, panel.titleColor, phone, offers);
         }
     }
 }
@@ -110,9 +110,9 @@ void drawScene(const World& world, float alpha) {
 }
 
 void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld, InputDevice device,
-               bool phone) {
+               bool phone, PageOffers offers) {
     if (world.mode == GameMode::Title) {
-        drawTitleScreen(world, device, phone);
+        drawTitleScreen(world, device, phone, offers);
         return;
     }
 
@@ -124,7 +124,7 @@ void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld, Inp
     drawHud(world, device, phone);
     drawCrosshair(world, aim);
     drawBanners(world, phone);
-    drawModePanel(world, device, phone);
+    drawModePanel(world, device, phone, offers);
     if (world.flash > 0.0f) {
         DrawScreenVeil(Fade(kInkWhite, kFlashAlpha * world.flash));
     }

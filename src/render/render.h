@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game/input_device.h"
+#include "game/page_offers.h"
 #include "game/world.h"
 
 // ---- The backdrop (backdrop.cpp) ------------------------------------------
@@ -27,9 +28,11 @@ void drawBackdrop(const World& world);
 
 // The hints name the controls of `device`; the tool modes, which have no
 // player, draw the keyboard and mouse words. `phone`: the phone layout
-// (usesPhoneLayout below).
+// (usesPhoneLayout below). `offers`: what the page offers, named on the
+// title and the end panels.
 void drawFrame(const World& world, float alpha, Vector2 aim, bool focusHeld,
-               InputDevice device = InputDevice::KeyboardMouse, bool phone = false);
+               InputDevice device = InputDevice::KeyboardMouse, bool phone = false,
+               PageOffers offers = {});
 // The arena's layers in the shaking camera, without the screen-space parts.
 void drawScene(const World& world, float alpha);
 // The shaking camera of the world layers; the identity at zero trauma.
@@ -77,10 +80,11 @@ void drawHud(const World& world, InputDevice device, bool phone = false);
 
 // panel.cpp
 void drawPanel(const World& world, InputDevice device, const char* title, const char* subtitle,
-               Color titleColor, bool phone = false);
+               Color titleColor, bool phone = false, PageOffers offers = {});
 
 // title_screen.cpp
-void drawTitleScreen(const World& world, InputDevice device, bool phone = false);
+void drawTitleScreen(const World& world, InputDevice device, bool phone = false,
+                     PageOffers offers = {});
 
 // text_centered.cpp
 void drawTextCentered(const char* text, float y, float fontSize, float spacing, Color color);

@@ -57,7 +57,11 @@ void drawOrbit(float t) {
 }
 }  // namespace
 
-void drawTitleScreen(const World& world, InputDevice device, bool phone) {
+// Between the start prompt and the controls line.
+constexpr CentredLine kWatchLine = {566, 16, 2};
+constexpr CentredLine kPhoneWatchLine = {556, 24, 2};
+
+void drawTitleScreen(const World& world, InputDevice device, bool phone, PageOffers offers) {
     const float t = world.clock;
     drawBackdrop(world);
     drawOrbit(t);
@@ -72,5 +76,8 @@ void drawTitleScreen(const World& world, InputDevice device, bool phone) {
                            : line.words == Words::Controls ? words.controls
                                                            : line.text;
         drawCentredLine(text, phone ? line.phonePlace : line.place, color);
+    }
+    if (offers.watch && words.watch != nullptr) {
+        drawCentredLine(words.watch, phone ? kPhoneWatchLine : kWatchLine, kCyan);
     }
 }

@@ -14,6 +14,7 @@ from selenium.webdriver.common.keys import Keys
 import engine
 import engines
 import page
+import share_cases
 
 TITLE = 'VARNEK//ZOLT - Orvantis'
 TITLE_MODE, PLAYING, PAUSED = 0, 1, 2
@@ -535,4 +536,4 @@ class PageCases(engines.EngineCase):
 
 
 if __name__ == '__main__':
-    sys.exit(engines.main([PageCases]))
+    sys.exit(engines.main([PageCases, share_cases.ShareCases]))

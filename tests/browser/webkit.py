@@ -69,7 +69,9 @@ class WebKit(page.WebDriverEngine):
     def navigate(self, url):
         scripts = [ERROR_WATCH] + list(self.scripts.values())
         query = urllib.parse.urlencode([(BEFORE, s) for s in scripts])
-        self.driver.get(url + ('&' if '?' in url else '?') + query)
+        # The query goes before the fragment, which a shared run's link holds.
+        address, mark, fragment = url.partition('#')
+        self.driver.get(address + ('&' if '?' in address else '?') + query + mark + fragment)
 
     def perform(self, sources):
         if any(s.get('parameters', {}).get('pointerType') == TOUCH for s in sources):

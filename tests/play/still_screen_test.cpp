@@ -85,6 +85,24 @@ TEST(SamePicture, APausedFrameRepeatsUntilSomethingInItChanges) {
     }
 }
 
+// The end panel names SHARE only while the page offers it.
+TEST(SamePicture, WhatThePageOffersIsPartOfThePicture) {
+    World world = {};
+    initWorld(world);
+    startRun(world);
+    world.mode = GameMode::Lost;
+    FrameClock clock = {};
+    ShownPicture shown = {};
+    openShownPicture(shown);
+    const FrameKeys keys = restingKeys();
+    FrameResult frame = runFrame(world, clock, keys, 1.0f / 60.0f);
+    rememberPicture(shown, world, pictureInputs(frame, clock.touch, false, PageOffers{}));
+    frame = runFrame(world, clock, keys, 1.0f / 60.0f);
+    EXPECT_TRUE(samePicture(shown, world, pictureInputs(frame, clock.touch, false, PageOffers{})));
+    EXPECT_FALSE(samePicture(shown, world, pictureInputs(frame, clock.touch, false, PageOffers{true, false})));
+    closeShownPicture(shown);
+}
+
 TEST(SamePicture, TheTitleAndPlayNeverRepeat) {
     for (GameMode mode : {GameMode::Title, GameMode::Playing}) {
         World world = {};
