@@ -438,12 +438,19 @@ uint32_t worldChecksum(const World& w) {
     return h.h;
 }
 
+constexpr std::size_t kReservedInputRuns = 16384;  // runs of equal input
+constexpr std::size_t kReservedHolds = 2048;        // steps hitstop held after
+
 Replay beginReplay(const World& world) {
     Replay replay{};
     replay.build = replayBuildId();
     replay.platform = replayPlatform();
     replay.rngAtStart = world.rngState;
     replay.end = RunEnd::Restarted;
+    // Room for a long run made once, when it starts, so that recording a
+    // step does not allocate: several won runs fit in it.
+    replay.inputs.reserve(kReservedInputRuns);
+    replay.holds.reserve(kReservedHolds);
     return replay;
 }
 
