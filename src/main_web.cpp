@@ -148,13 +148,6 @@ void watchFrame() {
     drawWatching();
 }
 
-bool fingerHolds(const TouchMemory& touch, TouchRole role) {
-    for (int i = 0; i < touch.count; ++i) {
-        if (touch.fingers[i].role == role) return true;
-    }
-    return false;
-}
-
 // The touch buttons of this frame (those of the mode, while touch is the
 // device in use), in CSS pixels from the canvas's top-left corner: the page
 // draws them (Module.onTouchButtons), in the bars beside the picture too.
@@ -174,7 +167,7 @@ void tellTouchButtons() {
                           "\"held\":%s}",
                           list.size() > 1 ? "," : "", touchButtonLabel(b, world),
                           (b.area.x - screen.x) * k, (b.area.y - screen.y) * k, b.area.width * k,
-                          b.area.height * k, fingerHolds(session.clock.touch, b.role) ? "true" : "false");
+                          b.area.height * k, fingerWithRole(session.clock.touch, b.role) ? "true" : "false");
             list += item;
         }
     }

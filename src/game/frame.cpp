@@ -1,5 +1,6 @@
-// One frame of the main loop without the window: feedback decay, the mode
-// keys, the frame's input, and either hitstop or the fixed steps.
+// One frame of the main loop without the window: feedback decay, the
+// devices' actions and the mode changes they make, the frame's input, and
+// either hitstop or the fixed steps.
 //
 // Fixed steps of 1/120 s run from a double-precision accumulator, at most
 // eight per frame; the frame time is capped at 1/15 s, exactly eight steps, so
@@ -28,62 +29,56 @@ void beginRun(World& world, RunRecorder* recorder) {
     startRun(world);
 }
 
-void applyModeKeys(World& world, const FrameKeys& keys, RunRecorder* recorder) {
-    if ((keys.enterPressed || keys.leftPressed) && betweenRuns(world.mode)) {
+void applyModeActions(World& world, const Actions& actions, bool suspend, RunRecorder* recorder) {
+    if (did(actions, Action::Start) && betweenRuns(world.mode)) {
         beginRun(world, recorder);
     }
-    if (keys.rPressed && world.mode != GameMode::Title) {
+    if (did(actions, Action::Restart) && world.mode != GameMode::Title) {
         beginRun(world, recorder);
     }
-    if (keys.f1Pressed) {
+    if (did(actions, Action::ToggleShake)) {
         world.reduceShake = !world.reduceShake;
     }
-    if (keys.escapePressed) {
+    if (did(actions, Action::Pause)) {
         if (world.mode == GameMode::Playing) {
             world.mode = GameMode::Paused;
         } else if (world.mode == GameMode::Paused) {
             world.mode = GameMode::Playing;
         }
     }
-    // After ESC, so that a resume in the same frame as losing the player
+    // After Pause, so that a resume in the same frame as losing the player
     // still leaves the run paused.
-    if (keys.suspend && world.mode == GameMode::Playing) {
+    if (suspend && world.mode == GameMode::Playing) {
         world.mode = GameMode::Paused;
     }
 }
 
-float axis(bool positive, bool negative) {
-    return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
-}
-
-bool keyboardOrMouseActed(const FrameKeys& keys, bool mouseMoved) {
-    return mouseMoved || keys.enterPressed || keys.leftPressed || keys.spacePressed ||
-           keys.rPressed || keys.f1Pressed || keys.escapePressed || keys.wDown || keys.aDown ||
-           keys.sDown || keys.dDown || keys.rightDown;
+float axis(const Actions& actions, Action positive, Action negative) {
+    return (did(actions, positive) ? 1.0f : 0.0f) - (did(actions, negative) ? 1.0f : 0.0f);
 }
 
 // A finger landing wins a frame shared with another device: a phone's
 // browser may follow a touch with a made-up mouse event.
-InputDevice deviceUsedLast(InputDevice last, const FrameKeys& keys, bool mouseMoved,
+InputDevice deviceUsedLast(InputDevice last, bool keyboardActed, const PadKeys& pad,
                            bool touchLanded) {
     if (touchLanded) return InputDevice::Touch;
-    if (padActed(keys.pad)) return InputDevice::Controller;
-    if (keyboardOrMouseActed(keys, mouseMoved)) return InputDevice::KeyboardMouse;
+    if (padActed(pad)) return InputDevice::Controller;
+    if (keyboardActed) return InputDevice::KeyboardMouse;
     return last;
 }
 
-// The keys' walk, the stick's and the thumb's add up; the step walks a sum
-// longer than 1 at full speed, so two devices together are never faster than
-// one.
-InputFrame sampleInput(const FrameKeys& keys, const TouchMemory& touch) {
+// The walk buttons', the stick's and the thumb's walks add up; the step walks
+// a sum longer than 1 at full speed, so two devices together are never faster
+// than one.
+InputFrame sampleInput(const Actions& actions, const PadKeys& pad, const TouchMemory& touch) {
     InputFrame input = {};
-    const Vector2 stick = padMove(keys.pad);
+    const Vector2 stick = padMove(pad);
     const Vector2 thumb = touchMove(touch);
-    input.move = {axis(keys.dDown, keys.aDown) + stick.x + thumb.x,
-                  axis(keys.sDown, keys.wDown) + stick.y + thumb.y};
-    input.mouse = keys.mouse;
-    input.launchPressed = keys.leftPressed || keys.spacePressed;
-    input.focusHeld = keys.rightDown;
+    input.move = {axis(actions, Action::WalkRight, Action::WalkLeft) + stick.x + thumb.x,
+                  axis(actions, Action::WalkDown, Action::WalkUp) + stick.y + thumb.y};
+    input.mouse = actions.aim;
+    input.launchPressed = did(actions, Action::Launch);
+    input.focusHeld = did(actions, Action::Focus);
     return input;
 }
 
@@ -102,22 +97,25 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
     }
     fadeFeedback(world, dt);
 
-    const bool mouseMoved = mouseMovedSince(clock.pad, keys.mouse);
-    FrameKeys all = withPadKeys(keys, startMode, clock.pad);
-    const TouchFrame touch = addTouchKeys(all, world, startMode, clock.touch, dt);
-    clock.device = deviceUsedLast(clock.device, keys, mouseMoved, touch.landed);
-    applyModeKeys(world, all, clock.recorder);
+    Actions actions = {};
+    actions.aim = keys.mouse;
+    const bool moved = mouseMoved(clock.mouse, keys.mouse);
+    const bool keyboardActed = addKeyboardActions(actions, keys.keyboard) || moved;
+    addPadActions(actions, keys.pad, startMode, moved, clock.pad);
+    const TouchFrame touch = addTouchActions(actions, keys.touch, world, startMode, clock.touch, dt);
+    clock.device = deviceUsedLast(clock.device, keyboardActed, keys.pad, touch.landed);
+    applyModeActions(world, actions, keys.suspend, clock.recorder);
 
     // The click that starts, restarts, pauses or resumes never also launches,
     // and neither does one carried from before such a change. No frame returns
     // to the mode it began in, so a carried press whose mode still holds has
     // seen no change at all.
     FrameResult result = {};
-    result.input = sampleInput(all, clock.touch);
-    result.input.mouse = aimPoint(world, all, clock.pad);
+    result.input = sampleInput(actions, keys.pad, clock.touch);
+    result.input.mouse = aimPoint(world, actions.aim, keys.pad, clock.pad, clock.aim);
     result.device = clock.device;
     if (clock.device == InputDevice::Touch) {
-        result.input.mouse = touchAimPoint(world, all, touch, clock.touch, clock.pad);
+        result.input.mouse = touchAimPoint(world, actions.aim, touch, clock.touch, clock.aim);
     }
     if (world.mode != startMode) {
         result.input.launchPressed = false;

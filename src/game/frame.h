@@ -1,29 +1,25 @@
-// The per-frame logic of the main loop, with no window behind it: mode keys,
-// input sampling, feedback decay, hitstop and the fixed-step accumulator.
-// main samples the keys from the platform layer and calls runFrame; tests call
-// it with scripted keys.
+// The per-frame logic of the main loop, with no window behind it: the
+// devices turned into actions, the mode changes, feedback decay, hitstop and
+// the fixed-step accumulator. play samples the devices from the platform
+// layer and calls runFrame; tests call it with scripted keys, buttons and
+// fingers.
 #pragma once
 
+#include "game/actions.h"
 #include "game/input_device.h"
 #include "game/input_frame.h"
+#include "game/keyboard_input.h"
 #include "game/pad_input.h"
 #include "game/touch_input.h"
 #include "game/world.h"
 
-// The keys, pointer and controller of one frame, as sampled from the devices.
+// The devices of one frame, as sampled.
 struct FrameKeys {
-    bool enterPressed;
-    bool leftPressed;   // left mouse button pressed this frame
-    bool spacePressed;
-    bool rPressed;
-    bool f1Pressed;
-    bool escapePressed;
-    bool wDown, aDown, sDown, dDown;
-    bool rightDown;     // right mouse button held
-    Vector2 mouse;      // game pixels, as GetMousePosition maps the pointer
+    KeyboardKeys keyboard;  // the keys and mouse buttons
+    Vector2 mouse;          // game pixels, as GetMousePosition maps the pointer
     // The player was taken away from the game this frame: the window lost
     // focus, was minimised or hidden, or the controller in play went away.
-    // A run under way pauses, as ESC pauses it; only ESC resumes it.
+    // A run under way pauses, as Pause pauses it; only Pause resumes it.
     bool suspend;
     PadKeys pad;        // the controller that plays, if one does
     TouchKeys touch;    // the fingers on the screen
@@ -36,8 +32,10 @@ struct FrameClock {
     double accumulator;   // seconds not yet simulated
     bool pendingLaunch;   // a launch press that found no step to run in
     GameMode pendingMode; // the mode that press was made in
+    MouseMemory mouse;
     PadMemory pad;
     TouchMemory touch;
+    AimMemory aim;        // what the stick and touch leave the housed body's aim at
     InputDevice device;   // the device used last, whose words the hints use
     RunRecorder* recorder;  // the runs' inputs go here when recording; null in play
 };
@@ -56,7 +54,7 @@ constexpr int kMaxStepsPerFrame = 8;
 void fadeFeedback(World& world, float dt);
 
 // One frame, everything but drawing: the frame time capped, the title clock,
-// the fading feedback, the devices merged, the mode keys, the InputFrame
+// the fading feedback, the devices' actions, the mode changes, the InputFrame
 // sampled, then hitstop or the fixed steps. frameTime is the raw duration of
 // the previous frame; it is capped here.
 FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, float frameTime);

@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-#include "game/frame.h"
-#include "game/run_phase.h"
 #include "round/sweep.h"
 
 namespace {
@@ -69,50 +67,31 @@ bool triggerHeld(float axis, bool wasHeld) {
     return travel >= (wasHeld ? kTriggerRelease : kTriggerPress);
 }
 
-bool mouseMovedSince(const PadMemory& memory, Vector2 mouse) {
-    return memory.mouseKnown && (mouse.x != memory.lastMouse.x || mouse.y != memory.lastMouse.y);
-}
-
-FrameKeys withPadKeys(const FrameKeys& keys, GameMode mode, PadMemory& memory) {
-    FrameKeys all = keys;
-    const bool mouseMoved = mouseMovedSince(memory, keys.mouse);
-    memory.mouseKnown = true;
-    memory.lastMouse = keys.mouse;
-
-    const PadKeys& pad = keys.pad;
+void addPadActions(Actions& actions, const PadKeys& pad, GameMode mode, bool mouseMoved,
+                   PadMemory& memory) {
     if (!pad.present) {
-        memory.leftTriggerHeld = false;
-        memory.rightTriggerHeld = false;
-        memory.placesCrosshair = false;
-        return all;
+        memory = PadMemory{};
+        return;
     }
-    const bool leftTrigger = triggerHeld(pad.axis[GAMEPAD_AXIS_LEFT_TRIGGER], memory.leftTriggerHeld);
-    const bool rightTrigger = triggerHeld(pad.axis[GAMEPAD_AXIS_RIGHT_TRIGGER], memory.rightTriggerHeld);
-    const bool rightTriggerPulled = rightTrigger && !memory.rightTriggerHeld;
-    const bool leftTriggerPulled = leftTrigger && !memory.leftTriggerHeld;
-    memory.leftTriggerHeld = leftTrigger;
-    memory.rightTriggerHeld = rightTrigger;
+    bool pulled = false;
+    for (const TriggerBinding& t : kTriggerBindings) {
+        const bool wasHeld = memory.triggerHeld[t.axis];
+        const bool held = triggerHeld(pad.axis[t.axis], wasHeld);
+        memory.triggerHeld[t.axis] = held;
+        pulled = pulled || (held && !wasHeld);
+        if (isHeld(t.action) ? held : held && !wasHeld) act(actions, t.action);
+    }
+    for (const PadBinding& b : kPadBindings) {
+        if (!answersIn(b.when, mode)) continue;
+        if (isHeld(b.action) ? pad.down[b.button] : pad.pressed[b.button]) act(actions, b.action);
+    }
 
     const Vector2 stick = rightStick(pad);
-    if (anyPressed(pad) || leftTriggerPulled || rightTriggerPulled || stick.x != 0.0f || stick.y != 0.0f) {
+    if (anyPressed(pad) || pulled || stick.x != 0.0f || stick.y != 0.0f) {
         memory.placesCrosshair = true;
     } else if (mouseMoved) {
         memory.placesCrosshair = false;
     }
-
-    const bool start = pad.pressed[GAMEPAD_BUTTON_MIDDLE_RIGHT];
-    all.enterPressed |= start && betweenRuns(mode);
-    all.escapePressed |= start && !betweenRuns(mode);
-    all.leftPressed |= pad.pressed[GAMEPAD_BUTTON_RIGHT_FACE_DOWN];
-    all.spacePressed |= pad.pressed[GAMEPAD_BUTTON_RIGHT_TRIGGER_1] || rightTriggerPulled;
-    all.rPressed |= pad.pressed[GAMEPAD_BUTTON_MIDDLE_LEFT];
-    all.f1Pressed |= pad.pressed[GAMEPAD_BUTTON_RIGHT_FACE_UP];
-    all.rightDown |= pad.down[GAMEPAD_BUTTON_LEFT_TRIGGER_1] || leftTrigger;
-    all.wDown |= pad.down[GAMEPAD_BUTTON_LEFT_FACE_UP];
-    all.aDown |= pad.down[GAMEPAD_BUTTON_LEFT_FACE_LEFT];
-    all.sDown |= pad.down[GAMEPAD_BUTTON_LEFT_FACE_DOWN];
-    all.dDown |= pad.down[GAMEPAD_BUTTON_LEFT_FACE_RIGHT];
-    return all;
 }
 
 bool padActed(const PadKeys& pad) {
@@ -129,35 +108,36 @@ Vector2 padMove(const PadKeys& pad) {
     return stickWithDeadZone({pad.axis[GAMEPAD_AXIS_LEFT_X], pad.axis[GAMEPAD_AXIS_LEFT_Y]});
 }
 
-Vector2 aimPoint(const World& world, const FrameKeys& keys, PadMemory& memory) {
+Vector2 aimPoint(const World& world, Vector2 pointer, const PadKeys& pad, const PadMemory& memory,
+                 AimMemory& aim) {
     if (!memory.placesCrosshair) {
-        memory.keepingAim = false;
-        return keys.mouse;
+        aim.keeping = false;
+        return pointer;
     }
-    return stickAimPoint(world, rightStick(keys.pad), memory);
+    return stickAimPoint(world, rightStick(pad), aim);
 }
 
-Vector2 stickAimPoint(const World& world, Vector2 stick, PadMemory& memory) {
+Vector2 stickAimPoint(const World& world, Vector2 stick, AimMemory& aim) {
     const Round& round = world.round;
     const Vector2 from = round.inFlight ? round.pos : world.body.pos;
     const Vector2 none = {0.0f, 0.0f};
     Vector2 dir = normalizeOr(stick, none);
     const bool tilted = dir.x != none.x || dir.y != none.y;
     if (round.inFlight || world.mode != GameMode::Playing) {
-        memory.keepingAim = false;
+        aim.keeping = false;
         if (!tilted) dir = round.inFlight ? normalizeOr(round.vel, world.body.aim) : world.body.aim;
     } else if (tilted) {
-        memory.keepingAim = true;
-        memory.keptAim = dir;
+        aim.keeping = true;
+        aim.kept = dir;
     } else {
         // Kept rather than read back from the body each frame: the step turns
         // the body's aim towards the point after the body has walked, so
         // reading it back would let a walk slowly turn the aim.
-        if (!memory.keepingAim) {
-            memory.keepingAim = true;
-            memory.keptAim = world.body.aim;
+        if (!aim.keeping) {
+            aim.keeping = true;
+            aim.kept = world.body.aim;
         }
-        dir = memory.keptAim;
+        dir = aim.kept;
     }
     return along(from, dir, reachInside(from, dir));
 }

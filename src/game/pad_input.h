@@ -1,12 +1,13 @@
 // The controller's share of a frame's input. The layer reports the playing
-// controller in its own terms (buttons, sticks, triggers); these functions
-// turn that into the same keys, move and aim point the keyboard and mouse
-// give, so the mode keys and the fixed step never know which device acted.
-// runFrame calls them once per frame; they keep what they need between frames
-// in PadMemory.
+// controller in its own terms (buttons, sticks, triggers); the tables here
+// turn its buttons and triggers into actions, and its sticks into a walk and
+// an aim point, so the mode changes and the fixed step never know which
+// device acted. runFrame calls these once per frame; what lasts between
+// frames lives in PadMemory.
 #pragma once
 
-#include "game/world.h"
+#include "game/actions.h"
+#include "game/run_phase.h"
 
 constexpr int kPadButtonCount = GAMEPAD_BUTTON_RIGHT_THUMB + 1;
 constexpr int kPadAxisCount = GAMEPAD_AXIS_RIGHT_TRIGGER + 1;
@@ -19,21 +20,52 @@ struct PadKeys {
     float axis[kPadAxisCount];      // by GamepadAxis: sticks -1..1, triggers -1 (rest)..1
 };
 
-struct FrameKeys;  // frame.h: the keys of one frame, the controller's among them
-
-struct PadMemory {
-    bool leftTriggerHeld;
-    bool rightTriggerHeld;
-    bool placesCrosshair;  // the controller, not the mouse, acted last
-    bool mouseKnown;
-    Vector2 lastMouse;     // game pixels, last frame
-    bool keepingAim;       // the housed body keeps keptAim while the stick rests
-    Vector2 keptAim;       // unit
+struct PadBinding {
+    int button;
+    Action action;
+    RunPhase when;
 };
 
-// Whether the mouse stands elsewhere than it did last frame (never on the
-// first frame, when there is no last position to compare with).
-bool mouseMovedSince(const PadMemory& memory, Vector2 mouse);
+// A is the left click: it starts a run between runs and launches within one.
+// START starts a run between runs and pauses or resumes within one.
+constexpr PadBinding kPadBindings[] = {
+    {GAMEPAD_BUTTON_RIGHT_FACE_DOWN, Action::Start, RunPhase::Always},
+    {GAMEPAD_BUTTON_RIGHT_FACE_DOWN, Action::Launch, RunPhase::Always},
+    {GAMEPAD_BUTTON_MIDDLE_RIGHT, Action::Start, RunPhase::BetweenRuns},
+    {GAMEPAD_BUTTON_MIDDLE_RIGHT, Action::Pause, RunPhase::InRun},
+    {GAMEPAD_BUTTON_RIGHT_TRIGGER_1, Action::Launch, RunPhase::Always},
+    {GAMEPAD_BUTTON_MIDDLE_LEFT, Action::Restart, RunPhase::Always},
+    {GAMEPAD_BUTTON_RIGHT_FACE_UP, Action::ToggleShake, RunPhase::Always},
+    {GAMEPAD_BUTTON_LEFT_TRIGGER_1, Action::Focus, RunPhase::Always},
+    {GAMEPAD_BUTTON_LEFT_FACE_UP, Action::WalkUp, RunPhase::Always},
+    {GAMEPAD_BUTTON_LEFT_FACE_LEFT, Action::WalkLeft, RunPhase::Always},
+    {GAMEPAD_BUTTON_LEFT_FACE_DOWN, Action::WalkDown, RunPhase::Always},
+    {GAMEPAD_BUTTON_LEFT_FACE_RIGHT, Action::WalkRight, RunPhase::Always},
+};
+
+// The triggers are read as buttons: a press is the pull past the press
+// point, a hold lasts until the release point.
+struct TriggerBinding {
+    int axis;
+    Action action;
+};
+
+constexpr TriggerBinding kTriggerBindings[] = {
+    {GAMEPAD_AXIS_RIGHT_TRIGGER, Action::Launch},
+    {GAMEPAD_AXIS_LEFT_TRIGGER, Action::Focus},
+};
+
+struct PadMemory {
+    bool triggerHeld[kPadAxisCount];  // by GamepadAxis, the triggers' only
+    bool placesCrosshair;             // the controller, not the mouse, acted last
+};
+
+// The aim a housed body keeps while nothing places it: a resting stick, or
+// touch with no finger aiming.
+struct AimMemory {
+    bool keeping;
+    Vector2 kept;  // unit
+};
 
 // A stick with its radial dead zone: 0 inside it, then rescaled so that the
 // dead zone's edge reads 0, half tilt reads half and full tilt (or more, at a
@@ -45,15 +77,13 @@ Vector2 stickWithDeadZone(Vector2 raw);
 // from launching again and again.
 bool triggerHeld(float axis, bool wasHeld);
 
-// The controller's buttons added to the keys, as their keyboard and mouse
-// twins, with `mode` the mode the frame began in: A is the left click, the
-// right trigger and shoulder are SPACE, START is ENTER before and after a run
-// and ESC within one, BACK is R, Y is F1, the left trigger and shoulder are
-// the right button, the d-pad is W, A, S, D. Updates the triggers' memory,
-// and who places the crosshair: the controller from the frame any of its
-// buttons or triggers is pressed or its right stick leaves the dead zone (and
-// while the stick stays out), the mouse from the frame it moves.
-FrameKeys withPadKeys(const FrameKeys& keys, GameMode mode, PadMemory& memory);
+// The controller's actions added to `actions` through the tables, with
+// `mode` the mode the frame began in. Updates the triggers' memory, and who
+// places the crosshair: the controller from the frame any of its buttons or
+// triggers is pressed or its right stick leaves the dead zone (and while the
+// stick stays out), the mouse from the frame it moves.
+void addPadActions(Actions& actions, const PadKeys& pad, GameMode mode, bool mouseMoved,
+                   PadMemory& memory);
 
 // Whether the player worked the controller this frame: a button pressed, a
 // stick out of its dead zone or a trigger pulled past its press point.
@@ -62,11 +92,13 @@ bool padActed(const PadKeys& pad);
 // The left stick's walk, length at most 1.
 Vector2 padMove(const PadKeys& pad);
 
-// Where the frame's aim point lies: the mouse's, or the right stick's when
-// the controller places the crosshair. Call after the mode keys.
-Vector2 aimPoint(const World& world, const FrameKeys& keys, PadMemory& memory);
+// Where the frame's aim point lies: the pointer's (the mouse, or a finger
+// aiming), or the right stick's when the controller places the crosshair.
+// Call after the mode changes.
+Vector2 aimPoint(const World& world, Vector2 pointer, const PadKeys& pad, const PadMemory& memory,
+                 AimMemory& aim);
 
 // The right stick's aim point: its direction at a fixed reach from the Round
 // in flight, or from the body while housed, kept inside the drawing. At rest,
 // the Round's heading in flight; housed, the body's aim as the stick left it.
-Vector2 stickAimPoint(const World& world, Vector2 stick, PadMemory& memory);
+Vector2 stickAimPoint(const World& world, Vector2 stick, AimMemory& aim);

@@ -16,24 +16,16 @@ constexpr int kTargetFps = 144;
 constexpr Color kClearColor = {0, 0, 0, 255};
 constexpr int kGamepadSlots = 4;  // the layer numbers controllers 0 to 3
 
-// The keypad's ENTER is ENTER to the player, alone and with Alt.
-constexpr int kEnterKeys[] = {KEY_ENTER, KEY_KP_ENTER};
-
-bool enterPressed(bool withAlt) {
-    for (int key : kEnterKeys) {
-        if (IsKeyPressed(key) && IsKeyPressedWithAlt(key) == withAlt) {
-            return true;
-        }
-    }
-    return false;
+// F11 and Alt+ENTER (either ENTER) belong to the window, not to the game:
+// they switch between the window and borderless fullscreen and are never
+// game input. Alt counts as it was when ENTER went down, however the chord
+// fell across frames (a slow frame, or a script's key presses, split it).
+bool windowTakes(int key) {
+    return (key == KEY_ENTER || key == KEY_KP_ENTER) && IsKeyPressed(key) && IsKeyPressedWithAlt(key);
 }
 
-// F11 and Alt+ENTER belong to the window, not to the game: they switch
-// between the window and borderless fullscreen and are never game input.
-// Alt counts as it was when ENTER went down, however the chord fell across
-// frames (a slow frame, or a script's key presses, split it).
 void applyWindowKeys() {
-    if (IsKeyPressed(KEY_F11) || enterPressed(true)) {
+    if (IsKeyPressed(KEY_F11) || windowTakes(KEY_ENTER) || windowTakes(KEY_KP_ENTER)) {
         ToggleBorderlessWindowed();
     }
 }
@@ -41,20 +33,17 @@ void applyWindowKeys() {
 // The player is at the game while its window has the focus and is shown.
 bool playerPresent() { return IsWindowFocused() && !IsWindowMinimized() && !IsWindowHidden(); }
 
-FrameKeys sampleKeys() {
-    FrameKeys keys = {};
-    keys.enterPressed = enterPressed(false);
-    keys.leftPressed = IsMouseButtonPressed(MOUSE_BUTTON_LEFT);
-    keys.spacePressed = IsKeyPressed(KEY_SPACE);
-    keys.rPressed = IsKeyPressed(KEY_R);
-    keys.f1Pressed = IsKeyPressed(KEY_F1);
-    keys.escapePressed = IsKeyPressed(KEY_ESCAPE);
-    keys.wDown = IsKeyDown(KEY_W);
-    keys.aDown = IsKeyDown(KEY_A);
-    keys.sDown = IsKeyDown(KEY_S);
-    keys.dDown = IsKeyDown(KEY_D);
-    keys.rightDown = IsMouseButtonDown(MOUSE_BUTTON_RIGHT);
-    keys.mouse = GetMousePosition();
+// The keys and buttons the game's tables name, and nothing else.
+KeyboardKeys sampleKeyboard() {
+    KeyboardKeys keys = {};
+    for (const KeyBinding& b : kKeyBindings) {
+        keys.pressed[b.key] = IsKeyPressed(b.key) && !windowTakes(b.key);
+        keys.down[b.key] = IsKeyDown(b.key);
+    }
+    for (const MouseBinding& b : kMouseBindings) {
+        keys.buttonPressed[b.button] = IsMouseButtonPressed(b.button);
+        keys.buttonDown[b.button] = IsMouseButtonDown(b.button);
+    }
     return keys;
 }
 
@@ -144,7 +133,9 @@ bool playFrame(PlaySession& session) {
     }
     World& world = *session.world;
     applyWindowKeys();
-    FrameKeys keys = sampleKeys();
+    FrameKeys keys = {};
+    keys.keyboard = sampleKeyboard();
+    keys.mouse = GetMousePosition();
     // Only the moment the player leaves pauses: a window that never had the
     // focus (a hidden test window) plays on.
     // Unplugging the controller in play takes the player away too.

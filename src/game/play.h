@@ -26,10 +26,10 @@ struct PlaySession {
 // standard error, when no window could be opened.
 bool openPlay(PlaySession& session);
 
-// One displayed frame: sample input, apply the mode keys, run the fixed steps,
-// draw; or, when the picture would be the one the window already shows, keep
-// that and draw nothing. Returns false, without running the frame, once the window has been
-// asked to close.
+// One displayed frame: sample the devices, run the frame logic (actions, mode
+// changes, the fixed steps), draw; or, when the picture would be the one the
+// window already shows, keep that and draw nothing. Returns false, without
+// running the frame, once the window has been asked to close.
 bool playFrame(PlaySession& session);
 
 // Releases everything in reverse order: sounds, audio device, window.

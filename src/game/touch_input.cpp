@@ -10,9 +10,7 @@
 
 #include <cmath>
 
-#include "game/frame.h"
 #include "game/drawing_size.h"
-#include "game/pad_input.h"
 #include "game/run_phase.h"
 #include "render/control_words.h"
 
@@ -41,14 +39,9 @@ void panelRow(TouchLayout& layout, float y, float w, float h, float gap) {
 
 constexpr float kButtonSlop = 8.0f;  // px a finger may miss a button by
 
-const Finger* withRole(const TouchMemory& memory, TouchRole role) {
-    for (int i = 0; i < memory.count; ++i) {
-        if (memory.fingers[i].role == role) return &memory.fingers[i];
-    }
-    return nullptr;
+bool holds(const TouchMemory& memory, TouchRole role) {
+    return fingerWithRole(memory, role) != nullptr;
 }
-
-bool holds(const TouchMemory& memory, TouchRole role) { return withRole(memory, role) != nullptr; }
 
 TouchRole roleFor(Vector2 p, GameMode mode, const World& world, const TouchMemory& memory) {
     if (betweenRuns(mode)) return TouchRole::Start;
@@ -67,26 +60,22 @@ TouchRole roleFor(Vector2 p, GameMode mode, const World& world, const TouchMemor
     return holds(memory, TouchRole::Aim) ? TouchRole::Ignored : TouchRole::Aim;
 }
 
-// The left click at a point, while the Round is housed in play.
-void launchToward(FrameKeys& keys, Vector2 at, GameMode mode, const World& world,
+// A launch toward a point, while the Round is housed in play.
+bool launchToward(Actions& actions, Vector2 at, GameMode mode, const World& world,
                   TouchMemory& memory) {
-    if (mode != GameMode::Playing || world.round.inFlight) return;
-    keys.leftPressed = true;
-    keys.mouse = at;
+    if (mode != GameMode::Playing || world.round.inFlight) return false;
+    act(actions, Action::Launch);
+    actions.aim = at;
     memory.launchAimKept = true;
     memory.launchAim = at;
+    return true;
 }
 
-void pressFor(FrameKeys& keys, const Finger& finger, GameMode mode, const World& world,
-              TouchMemory& memory) {
-    switch (finger.role) {
-        case TouchRole::Start: keys.enterPressed = true; break;
-        case TouchRole::Pause:
-        case TouchRole::Resume: keys.escapePressed = true; break;
-        case TouchRole::Restart: keys.rPressed = true; break;
-        case TouchRole::Shake: keys.f1Pressed = true; break;
-        case TouchRole::Aim: launchToward(keys, finger.pos, mode, world, memory); break;
-        default: break;
+// The table's action for a finger: pressed as it lands, or held while it
+// stays.
+void actFor(Actions& actions, const Finger& finger, bool landing) {
+    for (const TouchBinding& b : kTouchBindings) {
+        if (b.role == finger.role && isHeld(b.action) != landing) act(actions, b.action);
     }
 }
 
@@ -212,9 +201,8 @@ const TouchButton* touchButtonAt(const TouchLayout& layout, Vector2 p, GameMode 
     return nullptr;
 }
 
-TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, TouchMemory& memory,
-                        float frameTime) {
-    const TouchKeys& touch = keys.touch;
+TouchFrame addTouchActions(Actions& actions, const TouchKeys& touch, const World& world,
+                           GameMode mode, TouchMemory& memory, float frameTime) {
     memory.layout = layoutTouchButtons(touch.screen);
     // A finger the browser took back is gone without a lift.
     keepFingers(memory, [&](const Finger& f) { return pointWithId(touch, f.id) != nullptr; });
@@ -233,7 +221,8 @@ TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, Touc
             const TouchRole role = roleFor(point.pos, mode, world, memory);
             finger = &memory.fingers[memory.count++];
             *finger = Finger{point.id, role, point.pos, point.pos, 0.0f};
-            pressFor(keys, *finger, mode, world, memory);
+            actFor(actions, *finger, true);
+            if (role == TouchRole::Aim) launchToward(actions, point.pos, mode, world, memory);
             frame.landed = true;
         } else {
             finger->held += frameTime;
@@ -241,15 +230,14 @@ TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, Touc
         finger->pos = point.pos;
         if (finger->role == TouchRole::Thumb) settleThumb(*finger);
         if (finger->role == TouchRole::Thumb && point.lifted) {
-            launchToward(keys, finger->anchor, mode, world, memory);
-            frame.aimed = frame.aimed || keys.leftPressed;
+            frame.aimed = launchToward(actions, finger->anchor, mode, world, memory) || frame.aimed;
         }
         if (finger->role == TouchRole::Stick) dragAnchor(*finger);
         if (finger->role == TouchRole::Aim) {
-            keys.mouse = finger->pos;
+            actions.aim = finger->pos;
             frame.aimed = true;
         }
-        if (finger->role == TouchRole::Focus && !point.lifted) keys.rightDown = true;
+        if (!point.lifted) actFor(actions, *finger, false);
         if (point.lifted) {
             // Gone for the fingers that land after it in this frame.
             lifted[finger - memory.fingers] = true;
@@ -264,27 +252,28 @@ TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, Touc
     return frame;
 }
 
-Vector2 touchAimPoint(const World& world, const FrameKeys& keys, TouchFrame touch,
-                      const TouchMemory& memory, PadMemory& pad) {
+Vector2 touchAimPoint(const World& world, Vector2 pointer, TouchFrame touch,
+                      const TouchMemory& memory, AimMemory& aim) {
     if (!touch.aimed && memory.launchAimKept) {
-        pad.keepingAim = false;
+        aim.keeping = false;
         return memory.launchAim;
     }
-    if (!touch.aimed) return stickAimPoint(world, {0.0f, 0.0f}, pad);
+    if (!touch.aimed) return stickAimPoint(world, {0.0f, 0.0f}, aim);
     // The finger placed the aim: a later rest keeps the aim it left, not an older one.
-    pad.keepingAim = false;
-    return keys.mouse;
+    aim.keeping = false;
+    return pointer;
 }
 
 Vector2 touchMove(const TouchMemory& memory) {
-    const Finger* stick = stickFinger(memory);
+    const Finger* stick = fingerWithRole(memory, TouchRole::Stick);
     if (stick == nullptr) return {0.0f, 0.0f};
     return stickWithDeadZone({(stick->pos.x - stick->anchor.x) / kStickReach,
                               (stick->pos.y - stick->anchor.y) / kStickReach});
 }
 
-const Finger* aimFinger(const TouchMemory& memory) { return withRole(memory, TouchRole::Aim); }
-
-const Finger* stickFinger(const TouchMemory& memory) { return withRole(memory, TouchRole::Stick); }
-
-bool touchFocusHeld(const TouchMemory& memory) { return holds(memory, TouchRole::Focus); }
+const Finger* fingerWithRole(const TouchMemory& memory, TouchRole role) {
+    for (int i = 0; i < memory.count; ++i) {
+        if (memory.fingers[i].role == role) return &memory.fingers[i];
+    }
+    return nullptr;
+}

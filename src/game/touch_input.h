@@ -3,15 +3,14 @@
 // it until it lifts: a floating stick for the thumb that lands on the left,
 // the aim point (and a launch) for a finger in the arena, a held focus
 // control, or one of the small buttons drawn while touch is in use. The roles
-// become the same keys, walk and aim point the keyboard and mouse give, so
-// the mode keys and the fixed step never know a finger acted. runFrame calls
-// these once per frame; what lasts between frames lives in TouchMemory.
+// become actions through a table, and a walk and an aim point as the other
+// devices give, so the mode changes and the fixed step never know a finger
+// acted. runFrame calls these once per frame; what lasts between frames
+// lives in TouchMemory.
 #pragma once
 
-#include "game/world.h"
-
-struct FrameKeys;  // frame.h: the keys of one frame, the fingers among them
-struct PadMemory;  // pad_input.h
+#include "game/actions.h"
+#include "game/pad_input.h"
 
 constexpr int kTouchSlots = 10;  // fingers read at once
 
@@ -49,6 +48,20 @@ enum class TouchRole : unsigned char {
     Resume,
     Restart,
     Shake,
+};
+
+struct TouchBinding {
+    TouchRole role;
+    Action action;
+};
+
+// A finger with one of these roles presses its action as it lands, or holds
+// it while it stays. Aim and Thumb launch too, toward a point of their own:
+// see addTouchActions.
+constexpr TouchBinding kTouchBindings[] = {
+    {TouchRole::Start, Action::Start},     {TouchRole::Pause, Action::Pause},
+    {TouchRole::Resume, Action::Pause},    {TouchRole::Restart, Action::Restart},
+    {TouchRole::Shake, Action::ToggleShake}, {TouchRole::Focus, Action::Focus},
 };
 
 struct Finger {
@@ -119,32 +132,28 @@ struct TouchFrame {
     bool aimed;   // an aim finger was on the glass, or left it, this frame
 };
 
-// The fingers' keys added to the keys: Start is ENTER, Pause and Resume are
-// ESC, Restart is R, Shake is F1, a held Focus finger is the right button, an
-// aim finger landing with the Round housed in play is the left click, as is
-// a tap lifting on the stick's side (the mouse then at the tap), and the
-// aim finger is the mouse. `mode` is the mode the frame began in.
-// frameTime is the frame's own time, which ages the fingers.
-TouchFrame addTouchKeys(FrameKeys& keys, const World& world, GameMode mode, TouchMemory& memory,
-                        float frameTime);
+// The fingers' actions added to `actions`: the table's, then a launch from
+// an aim finger landing with the Round housed in play, or from a tap lifting
+// on the stick's side, which then aims at the tap; the aim finger is the
+// pointer (actions.aim). `mode` is the mode the frame began in; frameTime,
+// the frame's own time, ages the fingers.
+TouchFrame addTouchActions(Actions& actions, const TouchKeys& touch, const World& world,
+                           GameMode mode, TouchMemory& memory, float frameTime);
 
 // Where the aim point lies while touch is the device in use: the aim finger
-// (keys.mouse after addTouchKeys) while one is down; the point a tap
+// (actions.aim after addTouchActions) while one is down; the point a tap
 // launched toward while that launch still waits for a step; with neither,
 // as the controller's resting stick leaves it: the Round flies straight on,
 // the housed body keeps its aim.
-Vector2 touchAimPoint(const World& world, const FrameKeys& keys, TouchFrame touch,
-                      const TouchMemory& memory, PadMemory& pad);
+Vector2 touchAimPoint(const World& world, Vector2 pointer, TouchFrame touch,
+                      const TouchMemory& memory, AimMemory& aim);
 
 // The stick finger's walk, length at most 1; zero without one.
 Vector2 touchMove(const TouchMemory& memory);
 
-// The aim finger, if one is on the glass.
-const Finger* aimFinger(const TouchMemory& memory);
-// The stick finger, if one is on the glass.
-const Finger* stickFinger(const TouchMemory& memory);
-// Whether a finger holds focus.
-bool touchFocusHeld(const TouchMemory& memory);
+// The finger on the glass that holds this role, or nullptr: a role is held
+// by one finger at most.
+const Finger* fingerWithRole(const TouchMemory& memory, TouchRole role);
 
 // The button of the layout under a point in this mode, or nullptr.
 const TouchButton* touchButtonAt(const TouchLayout& layout, Vector2 p, GameMode mode);

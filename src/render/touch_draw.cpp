@@ -37,6 +37,6 @@ void drawFingerRing(const World& world, Vector2 at) {
 
 void drawTouchControls(const World& world, InputDevice device, const TouchMemory& touch) {
     if (device != InputDevice::Touch || world.mode != GameMode::Playing) return;
-    if (const Finger* stick = stickFinger(touch)) drawStick(*stick);
-    if (const Finger* aim = aimFinger(touch)) drawFingerRing(world, aim->pos);
+    if (const Finger* stick = fingerWithRole(touch, TouchRole::Stick)) drawStick(*stick);
+    if (const Finger* aim = fingerWithRole(touch, TouchRole::Aim)) drawFingerRing(world, aim->pos);
 }

@@ -1,6 +1,6 @@
 // The controller mapping on its own, without a device: the sticks' dead zone
-// and rescale, the triggers' hysteresis, the buttons as their keyboard and
-// mouse twins in every mode, and where the right stick puts the aim point.
+// and rescale, the triggers' hysteresis, the buttons' actions in every mode,
+// and where the right stick puts the aim point.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 
 #include "game/frame.h"
 #include "game/pad_input.h"
+#include "sim/frame_keys.h"
 
 namespace {
 
@@ -102,9 +103,10 @@ TEST(PadTriggers, PressPastHalfTravelReleaseALittleBelow) {
         PadKeys pad = restingPad();
         pad.axis[GAMEPAD_AXIS_LEFT_TRIGGER] = 2.0f * f.travel - 1.0f;
         pad.axis[GAMEPAD_AXIS_RIGHT_TRIGGER] = 2.0f * f.travel - 1.0f;
-        const FrameKeys all = withPadKeys(keysWith(pad), GameMode::Playing, memory);
-        EXPECT_EQ(all.rightDown, f.held) << "the left trigger is focus";
-        EXPECT_EQ(all.spacePressed, f.pulled) << "the right trigger launches on the pull only";
+        Actions all = {};
+        addPadActions(all, pad, GameMode::Playing, false, memory);
+        EXPECT_EQ(did(all, Action::Focus), f.held) << "the left trigger is focus";
+        EXPECT_EQ(did(all, Action::Launch), f.pulled) << "the right trigger launches on the pull only";
     }
 }
 
@@ -112,10 +114,13 @@ TEST(PadTriggers, AnUnpluggedControllerHoldsNothing) {
     PadMemory memory = {};
     PadKeys pad = restingPad();
     pad.axis[GAMEPAD_AXIS_LEFT_TRIGGER] = 1.0f;
-    EXPECT_TRUE(withPadKeys(keysWith(pad), GameMode::Playing, memory).rightDown);
-    const FrameKeys gone = withPadKeys(keysWith(PadKeys{}), GameMode::Playing, memory);
-    EXPECT_FALSE(gone.rightDown);
-    EXPECT_FALSE(memory.leftTriggerHeld);
+    Actions held = {};
+    addPadActions(held, pad, GameMode::Playing, false, memory);
+    EXPECT_TRUE(did(held, Action::Focus));
+    Actions gone = {};
+    addPadActions(gone, PadKeys{}, GameMode::Playing, false, memory);
+    EXPECT_FALSE(did(gone, Action::Focus));
+    EXPECT_FALSE(memory.triggerHeld[GAMEPAD_AXIS_LEFT_TRIGGER]);
 }
 
 // ---- Buttons through the frame --------------------------------------------------
@@ -228,7 +233,7 @@ TEST(PadMove, LeftStickAddsToTheKeysWalk) {
         pad.axis[GAMEPAD_AXIS_LEFT_X] = c.stick.x;
         pad.axis[GAMEPAD_AXIS_LEFT_Y] = c.stick.y;
         FrameKeys keys = keysWith(pad);
-        keys.dDown = c.keyD;
+        if (c.keyD) holdKey(keys, KEY_D);
         const FrameResult r = runFrame(world, clock, keys, kSixtyHz);
         EXPECT_NEAR(r.input.move.x, c.move.x, 1e-5f);
         EXPECT_NEAR(r.input.move.y, c.move.y, 1e-5f);
@@ -277,7 +282,7 @@ TEST(PadAim, StickAimPointAsTheTableSays) {
             world.body.pos = c.from;
             world.body.aim = c.heading;
         }
-        PadMemory memory = {};
+        AimMemory memory = {};
         const Vector2 p = stickAimPoint(world, stickWithDeadZone(c.stick), memory);
         EXPECT_NEAR(p.x, c.point.x, 1e-3f);
         EXPECT_NEAR(p.y, c.point.y, 1e-3f);
@@ -289,7 +294,7 @@ TEST(PadAim, AHousedBodyWalkingWithTheStickAtRestKeepsItsAim) {
     initWorld(world);
     startRun(world);
     world.body.pos = {300.0f, 365.0f};
-    PadMemory memory = {};
+    AimMemory memory = {};
     stickAimPoint(world, {0.0f, -1.0f}, memory);
     for (int frame = 0; frame < 100; ++frame) {
         // What the step does: the body walks right, then its aim turns

@@ -169,14 +169,14 @@ TEST_F(BusiestWorld, FramesWithoutTheHeap) {
     for (int frame = 0; frame < kBusySteps / 8; ++frame) {
         const InputFrame input = inputFor(frame * 8);
         FrameKeys keys = {};
-        keys.wDown = input.move.y < 0.0f;
-        keys.leftPressed = input.launchPressed;
-        keys.rightDown = input.focusHeld;
+        keys.keyboard.down[KEY_W] = input.move.y < 0.0f;
+        keys.keyboard.buttonPressed[MOUSE_BUTTON_LEFT] = input.launchPressed;
+        keys.keyboard.buttonDown[MOUSE_BUTTON_RIGHT] = input.focusHeld;
         keys.mouse = input.mouse;
         // Every so often a pause and a resume, and a restart.
-        keys.escapePressed = frame % 50 == 0 || frame % 50 == 1;
-        keys.rPressed = frame % 400 == 399;
-        keys.f1Pressed = frame % 97 == 0;
+        keys.keyboard.pressed[KEY_ESCAPE] = frame % 50 == 0 || frame % 50 == 1;
+        keys.keyboard.pressed[KEY_R] = frame % 400 == 399;
+        keys.keyboard.pressed[KEY_F1] = frame % 97 == 0;
         startCountingAllocations();
         runFrame(world(), clock, keys, 1.0f / 15.0f);
         allocations += stopCountingAllocations();

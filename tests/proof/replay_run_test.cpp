@@ -24,13 +24,13 @@ constexpr size_t kWonRunBytes = 6 * 1024;    // a few kilobytes at most
 // launch, the right button for focus.
 FrameKeys keysFor(const InputFrame& in) {
     FrameKeys keys = {};
-    keys.dDown = in.move.x > 0.0f;
-    keys.aDown = in.move.x < 0.0f;
-    keys.sDown = in.move.y > 0.0f;
-    keys.wDown = in.move.y < 0.0f;
+    keys.keyboard.down[KEY_D] = in.move.x > 0.0f;
+    keys.keyboard.down[KEY_A] = in.move.x < 0.0f;
+    keys.keyboard.down[KEY_S] = in.move.y > 0.0f;
+    keys.keyboard.down[KEY_W] = in.move.y < 0.0f;
     keys.mouse = in.mouse;
-    keys.spacePressed = in.launchPressed;
-    keys.rightDown = in.focusHeld;
+    keys.keyboard.pressed[KEY_SPACE] = in.launchPressed;
+    keys.keyboard.buttonDown[MOUSE_BUTTON_RIGHT] = in.focusHeld;
     return keys;
 }
 
@@ -50,7 +50,7 @@ void playWonRun(RecordedRun& run) {
     FrameClock clock = {};
     clock.recorder = &run.recorder;
     FrameKeys enter = {};
-    enter.enterPressed = true;
+    enter.keyboard.pressed[KEY_ENTER] = true;
     runFrame(world, clock, enter, 0.0f);
     ASSERT_EQ(world.mode, GameMode::Playing);
     ScriptedPlayer player = makeScriptedPlayer(run.scratch.get(), PlayStyle::TurnsAndBanks);
@@ -58,7 +58,7 @@ void playWonRun(RecordedRun& run) {
     while (world.mode == GameMode::Playing && run.steps < kRunLimit) {
         if (world.hitstop > 0.0f) {
             FrameKeys keys = held;
-            keys.spacePressed = false;
+            keys.keyboard.pressed[KEY_SPACE] = false;
             const FrameResult frame = runFrame(world, clock, keys, kStep);
             ASSERT_EQ(frame.steps, 0);
             ++run.heldFrames;

@@ -166,15 +166,15 @@ protected:
         started = false;
         const bool ended =
             mode == GameMode::Title || mode == GameMode::Won || mode == GameMode::Lost;
-        if ((keys.enterPressed || keys.leftPressed) && ended) {
+        if ((keys.keyboard.pressed[KEY_ENTER] || keys.keyboard.buttonPressed[MOUSE_BUTTON_LEFT]) && ended) {
             mode = GameMode::Playing;
             started = true;
         }
-        if (keys.rPressed && mode != GameMode::Title) {
+        if (keys.keyboard.pressed[KEY_R] && mode != GameMode::Title) {
             mode = GameMode::Playing;
             started = true;
         }
-        if (keys.escapePressed) {
+        if (keys.keyboard.pressed[KEY_ESCAPE]) {
             if (mode == GameMode::Playing) {
                 mode = GameMode::Paused;
             } else if (mode == GameMode::Paused) {
@@ -209,7 +209,7 @@ protected:
         ASSERT_TRUE(result.steps == 0 || keyed == GameMode::Playing)
             << "steps ran outside Playing" << where();
         ASSERT_TRUE(result.alpha >= 0.0f && result.alpha <= 1.0f) << where();
-        ASSERT_EQ(world().reduceShake, shakeSetting != keys.f1Pressed)
+        ASSERT_EQ(world().reduceShake, shakeSetting != keys.keyboard.pressed[KEY_F1])
             << "F1 did not toggle" << where();
         // A flight already under way may go on after a pause and a resume.
         if (keyed != startMode && (started || !wasFlying)) {
@@ -240,7 +240,7 @@ protected:
     void ensurePlaying() {
         if (world().mode == GameMode::Paused) {
             FrameKeys esc = {};
-            esc.escapePressed = true;
+            esc.keyboard.pressed[KEY_ESCAPE] = true;
             frame(esc, 0.0f);
         }
         if (world().mode != GameMode::Playing) startAgain();
@@ -298,33 +298,38 @@ protected:
     FrameKeys randomKeys(Input kind) {
         FrameKeys k = {};
         if (kind == Input::FramesMash) {
-            k = {true, true, true, true, true, true, true, true, true, true, true, segmentPointer, false, {}, {}};
+            // Every key and button the game reads, pressed and held at once.
+            for (const KeyBinding& b : kKeyBindings) k.keyboard.pressed[b.key] = k.keyboard.down[b.key] = true;
+            for (const MouseBinding& b : kMouseBindings) {
+                k.keyboard.buttonPressed[b.button] = k.keyboard.buttonDown[b.button] = true;
+            }
+            k.mouse = segmentPointer;
             return k;
         }
         if (kind == Input::FramesPlayer) {
             const InputFrame in = scriptedInput(player, world());
-            k.wDown = in.move.y < 0.0f;
-            k.sDown = in.move.y > 0.0f;
-            k.aDown = in.move.x < 0.0f;
-            k.dDown = in.move.x > 0.0f;
-            k.leftPressed = in.launchPressed && rng.chance(0.5f);
-            k.spacePressed = in.launchPressed && !k.leftPressed;
-            k.rightDown = in.focusHeld;
+            k.keyboard.down[KEY_W] = in.move.y < 0.0f;
+            k.keyboard.down[KEY_S] = in.move.y > 0.0f;
+            k.keyboard.down[KEY_A] = in.move.x < 0.0f;
+            k.keyboard.down[KEY_D] = in.move.x > 0.0f;
+            k.keyboard.buttonPressed[MOUSE_BUTTON_LEFT] = in.launchPressed && rng.chance(0.5f);
+            k.keyboard.pressed[KEY_SPACE] = in.launchPressed && !k.keyboard.buttonPressed[MOUSE_BUTTON_LEFT];
+            k.keyboard.buttonDown[MOUSE_BUTTON_RIGHT] = in.focusHeld;
             k.mouse = in.mouse;
-            k.enterPressed = world().mode == GameMode::Won || world().mode == GameMode::Lost;
+            k.keyboard.pressed[KEY_ENTER] = world().mode == GameMode::Won || world().mode == GameMode::Lost;
             return k;
         }
-        k.enterPressed = rng.chance(0.01f);
-        k.leftPressed = rng.chance(0.05f);
-        k.spacePressed = rng.chance(0.05f);
-        k.rPressed = rng.chance(0.003f);
-        k.f1Pressed = rng.chance(0.01f);
-        k.escapePressed = rng.chance(0.02f);
-        k.wDown = rng.chance(0.3f);
-        k.aDown = rng.chance(0.3f);
-        k.sDown = rng.chance(0.3f);
-        k.dDown = rng.chance(0.3f);
-        k.rightDown = segmentFocus;
+        k.keyboard.pressed[KEY_ENTER] = rng.chance(0.01f);
+        k.keyboard.buttonPressed[MOUSE_BUTTON_LEFT] = rng.chance(0.05f);
+        k.keyboard.pressed[KEY_SPACE] = rng.chance(0.05f);
+        k.keyboard.pressed[KEY_R] = rng.chance(0.003f);
+        k.keyboard.pressed[KEY_F1] = rng.chance(0.01f);
+        k.keyboard.pressed[KEY_ESCAPE] = rng.chance(0.02f);
+        k.keyboard.down[KEY_W] = rng.chance(0.3f);
+        k.keyboard.down[KEY_A] = rng.chance(0.3f);
+        k.keyboard.down[KEY_S] = rng.chance(0.3f);
+        k.keyboard.down[KEY_D] = rng.chance(0.3f);
+        k.keyboard.buttonDown[MOUSE_BUTTON_RIGHT] = segmentFocus;
         k.mouse = rng.chance(0.1f) ? segmentPointer
                                    : Vector2{rng.range(-50.0f, 1330.0f), rng.range(-50.0f, 770.0f)};
         return k;

@@ -15,9 +15,9 @@ inline FrameKeys mixedKeys(int i) {
     FrameKeys k = {};
     const float t = static_cast<float>(i);
     k.mouse = {700.0f + 300.0f * std::sin(0.07f * t), 365.0f + 200.0f * std::cos(0.05f * t)};
-    k.leftPressed = i % 23 == 0;
-    k.rightDown = i % 31 > 20;
-    k.dDown = k.sDown = i % 17 < 5;
+    k.keyboard.buttonPressed[MOUSE_BUTTON_LEFT] = i % 23 == 0;
+    k.keyboard.buttonDown[MOUSE_BUTTON_RIGHT] = i % 31 > 20;
+    k.keyboard.down[KEY_D] = k.keyboard.down[KEY_S] = i % 17 < 5;
     return k;
 }
 
@@ -28,7 +28,7 @@ inline Replay recordRun(World& world, int frames, float frameTime) {
     FrameClock clock = {};
     clock.recorder = &recorder;
     FrameKeys enter = {};
-    enter.enterPressed = true;
+    enter.keyboard.pressed[KEY_ENTER] = true;
     runFrame(world, clock, enter, frameTime);
     for (int i = 0; i < frames && world.mode == GameMode::Playing; ++i) {
         runFrame(world, clock, mixedKeys(i), frameTime);

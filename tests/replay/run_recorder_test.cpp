@@ -47,17 +47,17 @@ struct Session {
 FrameKeys keys(Vector2 mouse, bool launch = false, bool focus = false, bool walk = false) {
     FrameKeys k = {};
     k.mouse = mouse;
-    k.leftPressed = launch;
-    k.rightDown = focus;
-    k.dDown = walk;
-    k.sDown = walk;
+    k.keyboard.buttonPressed[MOUSE_BUTTON_LEFT] = launch;
+    k.keyboard.buttonDown[MOUSE_BUTTON_RIGHT] = focus;
+    k.keyboard.down[KEY_D] = walk;
+    k.keyboard.down[KEY_S] = walk;
     return k;
 }
 
-FrameKeys only(bool FrameKeys::*key) {
+FrameKeys only(int key) {
     FrameKeys k = {};
     k.mouse = {900.0f, 365.0f};
-    k.*key = true;
+    k.keyboard.pressed[key] = true;
     return k;
 }
 
@@ -86,21 +86,21 @@ TEST(RunRecorder, RestartEndsTheRunAndItsReplayRepeatsIt) {
     for (const RestartCase& c : kRestarts) {
         SCOPED_TRACE(c.name);
         Session s;
-        s.frame(only(&FrameKeys::enterPressed), 1.0f / 60.0f);
+        s.frame(only(KEY_ENTER), 1.0f / 60.0f);
         play(s, 200, 0);
-        s.frame(only(&FrameKeys::escapePressed), 1.0f / 60.0f);  // paused: no steps, nothing recorded
+        s.frame(only(KEY_ESCAPE), 1.0f / 60.0f);  // paused: no steps, nothing recorded
         play(s, 20, 3);
-        s.frame(only(&FrameKeys::escapePressed), 1.0f / 60.0f);
+        s.frame(only(KEY_ESCAPE), 1.0f / 60.0f);
         play(s, 200, 7);
         const uint32_t steps = s.steps;
         const uint32_t checksum = worldChecksum(*s.world);
         if (c.fromPause) {
-            s.frame(only(&FrameKeys::escapePressed), 1.0f / 60.0f);
+            s.frame(only(KEY_ESCAPE), 1.0f / 60.0f);
             ASSERT_EQ(s.world->mode, GameMode::Paused);
             play(s, 5, 1);
         }
         ASSERT_TRUE(s.recorder.recording);
-        s.frame(only(&FrameKeys::rPressed), 1.0f / 60.0f);
+        s.frame(only(KEY_R), 1.0f / 60.0f);
 
         ASSERT_EQ(s.recorder.finished.size(), 1u);
         EXPECT_TRUE(s.recorder.recording) << "the restart began a run of its own";
@@ -114,7 +114,7 @@ TEST(RunRecorder, RestartEndsTheRunAndItsReplayRepeatsIt) {
 
 TEST(RunRecorder, LostRunEndsWhenIntegrityRunsOutAndNothingIsRecordedAfter) {
     Session s;
-    s.frame(only(&FrameKeys::enterPressed), 1.0f / 60.0f);
+    s.frame(only(KEY_ENTER), 1.0f / 60.0f);
     // Standing still at the start, the Hosts' fire wears the body down.
     for (int i = 0; i < 60 * 600 && s.world->mode == GameMode::Playing; ++i) {
         s.frame(keys({900.0f, 365.0f}), 1.0f / 60.0f);
@@ -128,7 +128,7 @@ TEST(RunRecorder, LostRunEndsWhenIntegrityRunsOutAndNothingIsRecordedAfter) {
     EXPECT_TRUE(check.matched);
 
     // ENTER on the end panel begins the next run's recording.
-    s.frame(only(&FrameKeys::enterPressed), 1.0f / 60.0f);
+    s.frame(only(KEY_ENTER), 1.0f / 60.0f);
     EXPECT_TRUE(s.recorder.recording);
     EXPECT_EQ(s.recorder.finished.size(), 1u);
     EXPECT_NE(s.recorder.run.rngAtStart, s.recorder.finished[0].rngAtStart)
@@ -141,7 +141,7 @@ TEST(RunRecorder, NoRecorderNoRecording) {
     Session without;
     without.clock.recorder = nullptr;
     for (Session* s : {&with, &without}) {
-        s->frame(only(&FrameKeys::enterPressed), 1.0f / 60.0f);
+        s->frame(only(KEY_ENTER), 1.0f / 60.0f);
         play(*s, 250, 5);
     }
     EXPECT_EQ(worldChecksum(*with.world), worldChecksum(*without.world));

@@ -128,7 +128,8 @@ TEST(TouchLayout, AFingerOnAButtonTakesItsRoleWhereverTheScreenPutIt) {
             FrameKeys keys = {};
             keys.touch.screen = screen;
             keys.touch.points[keys.touch.count++] = TouchPoint{1, centreOf(b.area), false};
-            addTouchKeys(keys, world, b.mode, memory, 1.0f / 60.0f);
+            Actions actions = {};
+            addTouchActions(actions, keys.touch, world, b.mode, memory, 1.0f / 60.0f);
             ASSERT_EQ(memory.count, 1);
             EXPECT_EQ(memory.fingers[0].role, b.role);
         }

@@ -1,5 +1,5 @@
 // The touch mapping on its own, without a screen: which role a finger takes
-// where and when it lands, the keys each role gives, the floating stick's
+// where and when it lands, the actions each role gives, the floating stick's
 // walk, and whole gestures (a tap, a thumb drag, a held steer, a hold on
 // focus, two thumbs at once, a third finger) run through the frame logic.
 #include <gtest/gtest.h>
@@ -39,6 +39,19 @@ FrameKeys keysWith(const std::vector<Touch>& touches) {
     return keys;
 }
 
+// One frame's fingers turned into actions, the pointer starting at the mouse.
+struct Touched {
+    Actions actions;
+    TouchFrame frame;
+};
+
+Touched addTouch(const FrameKeys& keys, const World& world, GameMode mode, TouchMemory& memory) {
+    Touched t = {};
+    t.actions.aim = keys.mouse;
+    t.frame = addTouchActions(t.actions, keys.touch, world, mode, memory, kSixtyHz);
+    return t;
+}
+
 World& freshWorld(GameMode mode, bool inFlight = false) {
     static World world;
     initWorld(world);
@@ -57,9 +70,9 @@ World& freshWorld(GameMode mode, bool inFlight = false) {
 
 // ---- Roles ------------------------------------------------------------------------
 
-// What one frame's keys hold after the fingers were added.
-struct Keys {
-    bool enter, left, esc, r, f1, right;
+// The actions one frame's fingers gave.
+struct Did {
+    bool start, launch, pause, restart, shake, focus;
 };
 
 struct RoleCase {
@@ -69,7 +82,7 @@ struct RoleCase {
     std::vector<Touch> earlier;  // fingers already on the glass, landed a frame before
     Vector2 lands;
     TouchRole role;
-    Keys keys;
+    Did did;
 };
 
 const RoleCase kRoleCases[] = {
@@ -123,55 +136,50 @@ TEST(TouchRoles, AFingerTakesTheRoleOfWhereAndWhenItLands) {
         SCOPED_TRACE(c.what);
         const World& world = freshWorld(c.mode, c.inFlight);
         TouchMemory memory = {};
-        FrameKeys before = keysWith(c.earlier);
-        addTouchKeys(before, world, c.mode, memory, kSixtyHz);
+        addTouch(keysWith(c.earlier), world, c.mode, memory);
 
         std::vector<Touch> now = c.earlier;
         now.push_back({9, c.lands, false});
-        FrameKeys keys = keysWith(now);
-        const TouchFrame frame = addTouchKeys(keys, world, c.mode, memory, kSixtyHz);
-        EXPECT_TRUE(frame.landed);
+        const Touched t = addTouch(keysWith(now), world, c.mode, memory);
+        EXPECT_TRUE(t.frame.landed);
         ASSERT_EQ(memory.count, static_cast<int>(now.size()));
         EXPECT_EQ(memory.fingers[memory.count - 1].role, c.role);
-        EXPECT_EQ(keys.enterPressed, c.keys.enter);
-        EXPECT_EQ(keys.leftPressed, c.keys.left);
-        EXPECT_EQ(keys.escapePressed, c.keys.esc);
-        EXPECT_EQ(keys.rPressed, c.keys.r);
-        EXPECT_EQ(keys.f1Pressed, c.keys.f1);
-        EXPECT_EQ(keys.rightDown, c.keys.right);
+        EXPECT_EQ(did(t.actions, Action::Start), c.did.start);
+        EXPECT_EQ(did(t.actions, Action::Launch), c.did.launch);
+        EXPECT_EQ(did(t.actions, Action::Pause), c.did.pause);
+        EXPECT_EQ(did(t.actions, Action::Restart), c.did.restart);
+        EXPECT_EQ(did(t.actions, Action::ToggleShake), c.did.shake);
+        EXPECT_EQ(did(t.actions, Action::Focus), c.did.focus);
     }
 }
 
 TEST(TouchRoles, ARoleLastsUntilTheFingerLifts) {
     const World& world = freshWorld(GameMode::Playing);
     TouchMemory memory = {};
-    FrameKeys keys = keysWith({{4, kLeftThumb, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
+    addTouch(keysWith({{4, kLeftThumb, false}}), world, GameMode::Playing, memory);
     // The thumb slides across into the arena and onto the focus button: still the stick.
     for (Vector2 p : {kArenaPoint, kFocusButton}) {
-        keys = keysWith({{4, p, false}});
-        const TouchFrame frame = addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
-        EXPECT_FALSE(frame.landed);
-        EXPECT_FALSE(frame.aimed);
-        EXPECT_FALSE(keys.leftPressed);
-        EXPECT_FALSE(keys.rightDown);
-        ASSERT_NE(stickFinger(memory), nullptr);
+        const Touched t = addTouch(keysWith({{4, p, false}}), world, GameMode::Playing, memory);
+        EXPECT_FALSE(t.frame.landed);
+        EXPECT_FALSE(t.frame.aimed);
+        EXPECT_FALSE(did(t.actions, Action::Launch));
+        EXPECT_FALSE(did(t.actions, Action::Focus));
+        ASSERT_NE(fingerWithRole(memory, TouchRole::Stick), nullptr);
     }
-    keys = keysWith({{4, kFocusButton, true}});
-    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
+    addTouch(keysWith({{4, kFocusButton, true}}), world, GameMode::Playing, memory);
     EXPECT_EQ(memory.count, 0) << "a lifted finger is forgotten after its frame";
 }
 
 TEST(TouchRoles, AFingerTheBrowserTakesBackLeavesWithoutALift) {
     const World& world = freshWorld(GameMode::Playing, true);
     TouchMemory memory = {};
-    FrameKeys keys = keysWith({{1, kArenaPoint, false}, {2, kFocusButton, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
-    EXPECT_TRUE(keys.rightDown);
-    keys = keysWith({{1, kArenaPoint, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
-    EXPECT_FALSE(keys.rightDown) << "the cancelled focus finger holds nothing";
-    EXPECT_FALSE(touchFocusHeld(memory));
+    const Touched both =
+        addTouch(keysWith({{1, kArenaPoint, false}, {2, kFocusButton, false}}), world,
+                 GameMode::Playing, memory);
+    EXPECT_TRUE(did(both.actions, Action::Focus));
+    const Touched one = addTouch(keysWith({{1, kArenaPoint, false}}), world, GameMode::Playing, memory);
+    EXPECT_FALSE(did(one.actions, Action::Focus)) << "the cancelled focus finger holds nothing";
+    EXPECT_EQ(fingerWithRole(memory, TouchRole::Focus), nullptr);
     EXPECT_EQ(memory.count, 1);
 }
 
@@ -183,7 +191,7 @@ TEST(TouchRoles, MoreFingersThanSlotsAreIgnored) {
     for (int i = 0; i < kTouchSlots; ++i) {
         keys.touch.points[i] = TouchPoint{100 + i, {600.0f + 10.0f * i, 400.0f}, false};
     }
-    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
+    addTouch(keys, world, GameMode::Playing, memory);
     EXPECT_EQ(memory.count, kTouchSlots);
     int aims = 0;
     for (int i = 0; i < memory.count; ++i) aims += memory.fingers[i].role == TouchRole::Aim;
@@ -193,12 +201,11 @@ TEST(TouchRoles, MoreFingersThanSlotsAreIgnored) {
 TEST(TouchRoles, AFingerLandingAgainUnderAnIdentifierLiftedThisFrameIsANewFinger) {
     const World& world = freshWorld(GameMode::Playing, true);
     TouchMemory memory = {};
-    FrameKeys keys = keysWith({{4, kArenaPoint, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
+    addTouch(keysWith({{4, kArenaPoint, false}}), world, GameMode::Playing, memory);
     const Vector2 again = {1000.0f, 200.0f};
-    keys = keysWith({{4, kArenaPoint, true}, {4, again, false}});
-    const TouchFrame frame = addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
-    EXPECT_TRUE(frame.landed);
+    const Touched t =
+        addTouch(keysWith({{4, kArenaPoint, true}, {4, again, false}}), world, GameMode::Playing, memory);
+    EXPECT_TRUE(t.frame.landed);
     ASSERT_EQ(memory.count, 1) << "the lifted finger is gone, the new one stays";
     EXPECT_EQ(memory.fingers[0].pos.x, again.x);
     EXPECT_EQ(memory.fingers[0].role, TouchRole::Aim);
@@ -234,7 +241,7 @@ TEST(TouchThumb, AShortStillTouchOnTheLeftLaunchesAndAHeldOrSlidOneIsTheStick) {
             runFrame(world, clock, keysWith({{6, f == 0 ? landing : at, false}}), kSixtyHz);
             EXPECT_FALSE(world.round.inFlight) << "a thumb still down never launches";
         }
-        const bool stick = stickFinger(clock.touch) != nullptr;
+        const bool stick = fingerWithRole(clock.touch, TouchRole::Stick) != nullptr;
         runFrame(world, clock, keysWith({{6, c.framesDown == 0 ? landing : at, true}}), kSixtyHz);
         EXPECT_EQ(world.round.inFlight, c.launches);
         EXPECT_EQ(stick, !c.launches && c.framesDown > 0) << "the stick, and only then";
@@ -251,7 +258,7 @@ TEST(TouchThumb, AThumbHeldStillIsTheStickAndWalksOnceItLeans) {
     FrameClock clock = {};
     const Vector2 start = world.body.pos;
     for (int f = 0; f < 20; ++f) runFrame(world, clock, keysWith({{6, kLeftThumb, false}}), kSixtyHz);
-    ASSERT_NE(stickFinger(clock.touch), nullptr);
+    ASSERT_NE(fingerWithRole(clock.touch, TouchRole::Stick), nullptr);
     EXPECT_EQ(world.body.pos.x, start.x) << "held still it walks nowhere";
     for (int f = 0; f < 20; ++f) {
         runFrame(world, clock, keysWith({{6, {kLeftThumb.x + kStickReach, kLeftThumb.y}, false}}),
@@ -286,12 +293,10 @@ TEST(TouchStick, TheThumbWalksAsFarAsItLeansFromWhereItLanded) {
     for (const StickCase& c : kStickCases) {
         SCOPED_TRACE(c.what);
         TouchMemory memory = {};
-        FrameKeys keys = keysWith({{3, kLeftThumb, false}});
-        addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
+        addTouch(keysWith({{3, kLeftThumb, false}}), world, GameMode::Playing, memory);
         EXPECT_EQ(lengthOf(touchMove(memory)), 0.0f) << "landing alone walks nowhere";
         const Vector2 at = {kLeftThumb.x + c.from.x, kLeftThumb.y + c.from.y};
-        keys = keysWith({{3, at, false}});
-        addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
+        addTouch(keysWith({{3, at, false}}), world, GameMode::Playing, memory);
         const Vector2 walk = touchMove(memory);
         EXPECT_NEAR(lengthOf(walk), c.walks, 1e-4f);
         if (c.walks > 0.0f) {
@@ -304,17 +309,16 @@ TEST(TouchStick, TheThumbWalksAsFarAsItLeansFromWhereItLanded) {
 TEST(TouchStick, TheCentreTrailsAThumbPastFullReachSoTurningBackAnswersAtOnce) {
     const World& world = freshWorld(GameMode::Playing);
     TouchMemory memory = {};
-    FrameKeys keys = keysWith({{3, kLeftThumb, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
-    keys = keysWith({{3, {kLeftThumb.x + 3.0f * kStickReach, kLeftThumb.y}, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
+    addTouch(keysWith({{3, kLeftThumb, false}}), world, GameMode::Playing, memory);
+    addTouch(keysWith({{3, {kLeftThumb.x + 3.0f * kStickReach, kLeftThumb.y}, false}}), world,
+             GameMode::Playing, memory);
     EXPECT_NEAR(touchMove(memory).x, 1.0f, 1e-5f);
     // Back by one reach from the far point: the thumb is at the centre, which trailed it.
-    keys = keysWith({{3, {kLeftThumb.x + 2.0f * kStickReach, kLeftThumb.y}, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
+    addTouch(keysWith({{3, {kLeftThumb.x + 2.0f * kStickReach, kLeftThumb.y}, false}}), world,
+             GameMode::Playing, memory);
     EXPECT_EQ(lengthOf(touchMove(memory)), 0.0f);
-    keys = keysWith({{3, {kLeftThumb.x + 1.0f * kStickReach, kLeftThumb.y}, false}});
-    addTouchKeys(keys, world, GameMode::Playing, memory, kSixtyHz);
+    addTouch(keysWith({{3, {kLeftThumb.x + 1.0f * kStickReach, kLeftThumb.y}, false}}), world,
+             GameMode::Playing, memory);
     EXPECT_NEAR(touchMove(memory).x, -1.0f, 1e-5f) << "a reach back is full speed back";
 }
 
@@ -489,7 +493,7 @@ TEST(TouchDevice, TheDeviceUsedLastIsTheOneTheHintsName) {
         FrameKeys keys = keysWith(c.finger ? std::vector<Touch>{{1, kArenaPoint, false}}
                                            : std::vector<Touch>{});
         if (c.mouseMoves) keys.mouse.x += 5.0f;
-        keys.dDown = c.key;
+        keys.keyboard.down[KEY_D] = c.key;
         if (c.padButton) {
             keys.pad.present = true;
             keys.pad.axis[GAMEPAD_AXIS_LEFT_TRIGGER] = -1.0f;
