@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "game/drawing_size.h"
 #include "round/sweep.h"
 
 namespace {
@@ -15,9 +16,11 @@ constexpr float kHalfTilt = 0.5f;       // deflection that reads half
 constexpr float kTriggerPress = 0.5f;   // trigger travel, 0..1
 constexpr float kTriggerRelease = 0.4f;
 constexpr float kAimReach = 240.0f;     // px from the Round or the body
-// The stick's crosshair stays this far inside the 1280 x 720 drawing; the aim
-// keeps its direction and only comes nearer.
-constexpr Rectangle kAimBounds = {24.0f, 24.0f, 1232.0f, 672.0f};
+// The stick's crosshair stays this far inside the drawing; the aim keeps its
+// direction and only comes nearer.
+constexpr float kAimInset = 24.0f;  // px
+constexpr Rectangle kAimBounds = {kAimInset, kAimInset, kDrawingWidth - 2.0f * kAimInset,
+                                  kDrawingHeight - 2.0f * kAimInset};
 
 float length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
