@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything (installing what it needs) and runs every test: first the
 # normal build, then the Debian package and its checks, then the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer; the browser build is
-# tested in Chromium, Firefox and WebKit in between, and the replay reader is
-# fuzzed for two minutes. Headless: no display or
+# under AddressSanitizer and UndefinedBehaviorSanitizer; the Windows build is
+# checked under Wine, the browser build is tested in Chromium, Firefox and
+# WebKit in between, and the replay reader is fuzzed for two minutes.
+# Headless: no display or
 # sound card is needed. What only a real X server shows (the game's own loop, a
 # capture, its last word when the display goes, the browsers that need a
 # window) runs on an Xvfb started and stopped here.
@@ -22,9 +23,10 @@ echo "== tests"
 ctest --test-dir "$root/build" --output-on-failure --no-tests=error -j"$jobs"
 echo "== on an X server (Xvfb)"
 "$root/scripts/with_xvfb.sh" "$root/scripts/x_server_checks.sh" "$root/build"
-# The Windows build, cross-built and checked under Wine: asked for with
-# VZ_WINDOWS=1 (its first run builds SDL2, libepoxy and OpenAL Soft).
-if [ "${VZ_WINDOWS:-0}" = "1" ]; then
+# The Windows build, cross-built and checked under Wine. Its first run on a
+# machine builds SDL2, libepoxy and OpenAL Soft for Windows (about eight
+# minutes) and keeps them; VZ_SKIP_WINDOWS=1 leaves the stage out.
+if [ "${VZ_SKIP_WINDOWS:-0}" != "1" ]; then
   echo "== Windows build (MinGW-w64), checked under Wine on Xvfb against the build above"
   "$root/scripts/with_xvfb.sh" "$root/scripts/windows_checks.sh" "$root/build"
 fi

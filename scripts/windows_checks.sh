@@ -11,7 +11,7 @@
 # no dialogs (no Mono or Gecko installers) and no debug chatter.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-linux_build=$1
+linux_build=$(cd "$1" && pwd)  # used from other folders below
 build="$root/build-windows"
 scratch=$(mktemp -d)
 wine_pid=
