@@ -515,9 +515,11 @@ void DrawRectangleRounded(Rectangle rec, float roundness, int segments, Color co
     fillStarPolygon(Vector2{x + 0.5f * w, y + 0.5f * h}, loopPoints, count, fringeHalf(), color);
 }
 
-// A whole disc or ring: round from the shader with smooth edges, a polygon
-// of at least `segments` sides without.
-void drawRound(Vector2 center, float inner, float outer, int segments, Color color) {
+namespace {
+
+// A whole disc (inner 0) or ring: round from the shader with smooth edges, a
+// polygon of at least `segments` sides without.
+void drawDiscOrRing(Vector2 center, float inner, float outer, int segments, Color color) {
     const float half = fringeHalf();
     if (half > 0.0f) {
         fillRound(center, fitBand(inner, outer, half, color), half);
@@ -527,14 +529,16 @@ void drawRound(Vector2 center, float inner, float outer, int segments, Color col
     drawArcBand(center, inner, outer, 0.0, 360.0, n, color);
 }
 
+}  // namespace
+
 void DrawCircleV(Vector2 center, float radius, Color color) {
     if (radius <= 0.0f) return;
-    drawRound(center, 0.0f, radius, 0, color);
+    drawDiscOrRing(center, 0.0f, radius, 0, color);
 }
 
 void DrawCircleLinesV(Vector2 center, float radius, Color color) {
     if (radius <= 0.0f) return;
-    drawRound(center, std::fmax(radius - 0.5f, 0.0f), radius + 0.5f, 0, color);
+    drawDiscOrRing(center, std::fmax(radius - 0.5f, 0.0f), radius + 0.5f, 0, color);
 }
 
 void DrawRing(Vector2 center, float innerRadius, float outerRadius, float startAngle, float endAngle,
@@ -544,7 +548,7 @@ void DrawRing(Vector2 center, float innerRadius, float outerRadius, float startA
     double sweep = std::fmin(static_cast<double>(endAngle) - startAngle, 360.0);
     if (!(sweep > 0.0) || !(outerRadius > 0.0f)) return;
     if (sweep >= 360.0) {
-        drawRound(center, innerRadius, outerRadius, segments, color);
+        drawDiscOrRing(center, innerRadius, outerRadius, segments, color);
         return;
     }
     int n = segmentsForArc(outerRadius, sweep);
