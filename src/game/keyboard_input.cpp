@@ -8,7 +8,7 @@ constexpr bool keysFit() {
         if (b.key < 0 || b.key >= kKeyCount) return false;
     }
     for (const MouseBinding& b : kMouseBindings) {
-        if (b.button < 0 || b.button >= kMouseButtonCount) return false;
+        if (b.button < 0 || b.button >= kMouseButtonsRead) return false;
     }
     return true;
 }

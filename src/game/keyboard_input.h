@@ -6,15 +6,15 @@
 
 #include "game/actions.h"
 
-constexpr int kKeyCount = 512;         // key codes, raylib's numbering, run below this
-constexpr int kMouseButtonCount = 3;   // left, right, middle
+constexpr int kKeyCount = 512;        // key codes, raylib's numbering, run below this
+constexpr int kMouseButtonsRead = 3;  // left, right, middle
 
 // The keys and mouse buttons as sampled this frame, by code.
 struct KeyboardKeys {
     bool pressed[kKeyCount];
     bool down[kKeyCount];
-    bool buttonPressed[kMouseButtonCount];  // by MouseButton
-    bool buttonDown[kMouseButtonCount];
+    bool buttonPressed[kMouseButtonsRead];  // by MouseButton
+    bool buttonDown[kMouseButtonsRead];
 };
 
 struct KeyBinding {
