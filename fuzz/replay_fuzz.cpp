@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/replay.h"
-#include "game/replay_text.h"
+#include "replay/replay.h"
+#include "replay/replay_text.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/replay.h"
-#include "game/replay_text.h"
+#include "replay/replay.h"
+#include "replay/replay_text.h"
 
 namespace {
 

@@ -14,10 +14,11 @@
 #include <string>
 
 #include "game/play.h"
-#include "game/replay_link.h"
-#include "game/replay_viewer.h"
-#include "game/run_recorder.h"
-#include "game/touch_input.h"
+#include "replay/replay_link.h"
+#include "replay/replay_viewer.h"
+#include "replay/run_recorder.h"
+#include "input/touch_input.h"
+#include "render/control_words.h"
 #include "render/render.h"
 #include "render/replay_line.h"
 

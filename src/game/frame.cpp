@@ -10,8 +10,8 @@
 // of a later frame, so no click is lost, unless the mode changes first.
 #include "game/frame.h"
 
-#include "game/run_recorder.h"
-#include "game/run_phase.h"
+#include "replay/run_recorder.h"
+#include "input/run_phase.h"
 #include "game/step.h"
 
 namespace {

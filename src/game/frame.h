@@ -5,12 +5,12 @@
 // fingers.
 #pragma once
 
-#include "game/actions.h"
-#include "game/input_device.h"
+#include "input/actions.h"
+#include "input/input_device.h"
 #include "game/input_frame.h"
-#include "game/keyboard_input.h"
-#include "game/pad_input.h"
-#include "game/touch_input.h"
+#include "input/keyboard_input.h"
+#include "input/pad_input.h"
+#include "input/touch_input.h"
 #include "game/world.h"
 
 // The devices of one frame, as sampled.

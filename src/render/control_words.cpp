@@ -49,3 +49,8 @@ const ControlWords& controlWords(InputDevice device) {
 }
 
 const char* shakeLabel(bool reduceShake) { return reduceShake ? "SHAKE: REDUCED" : "SHAKE: FULL"; }
+
+const char* touchButtonLabel(const TouchButton& button, const World& world) {
+    if (button.role == TouchRole::Shake) return shakeLabel(world.reduceShake);
+    return button.label;
+}

@@ -3,7 +3,9 @@
 // all name the device the player used last.
 #pragma once
 
-#include "game/input_device.h"
+#include "game/world.h"
+#include "input/input_device.h"
+#include "input/touch_input.h"
 
 struct ControlWords {
     const char* launchPrompt;  // HUD, the Round housed
@@ -21,3 +23,6 @@ const ControlWords& controlWords(InputDevice device);
 // The reduced-shake setting in force, as the corner label and the pause
 // panel's SHAKE button both name it.
 const char* shakeLabel(bool reduceShake);
+
+// The label a button shows (SHAKE names the setting in force).
+const char* touchButtonLabel(const TouchButton& button, const World& world);

@@ -7,7 +7,7 @@
 // backdrop's texture around the frames it draws.
 #pragma once
 
-#include "game/input_device.h"
+#include "input/input_device.h"
 #include "game/page_offers.h"
 #include "game/world.h"
 

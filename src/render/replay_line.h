@@ -2,8 +2,8 @@
 // its end whether the end state is the recorded one, and what plays on.
 #pragma once
 
-#include "game/input_device.h"
-#include "game/replay_viewer.h"
+#include "input/input_device.h"
+#include "replay/replay_viewer.h"
 
 // `device`: the watcher's, whose words the line uses (a touch screen has no
 // keys to name: a tap plays on at the end).

@@ -3,8 +3,8 @@
 // ring round the aim finger. (The buttons are drawn by the page.)
 #pragma once
 
-#include "game/input_device.h"
-#include "game/touch_input.h"
+#include "input/input_device.h"
+#include "input/touch_input.h"
 #include "game/world.h"
 
 // Who calls: the play loop, after drawFrame, with the fingers as this

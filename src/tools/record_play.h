@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/play.h"
-#include "game/run_recorder.h"
+#include "replay/run_recorder.h"
 
 struct RecordingSession {
     PlaySession play;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/replay.h"
+#include "replay/replay.h"
 
 // Reads the replay at path. False with one line's reason in `why` (no
 // newline, no program name) when the file cannot be read or is no replay

@@ -13,6 +13,7 @@
 
 #include "tools/replay_file.h"
 #include "tools/standard_output.h"
+#include "replay/replay_playback.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/play.h"
-#include "game/replay_viewer.h"
+#include "replay/replay_viewer.h"
 #include "render/render.h"
 #include "render/replay_line.h"
 #include "tools/replay_file.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/frame.h"
-#include "game/pad_input.h"
+#include "input/pad_input.h"
 #include "sim/frame_keys.h"
 
 namespace {

@@ -11,8 +11,9 @@
 #include <string>
 
 #include "game/frame.h"
-#include "game/replay.h"
-#include "game/run_recorder.h"
+#include "replay/replay.h"
+#include "replay/run_recorder.h"
+#include "replay/replay_playback.h"
 #include "scripted_player.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "game/frame.h"
-#include "game/run_recorder.h"
+#include "replay/run_recorder.h"
 
 namespace recorded_play {
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/replay_link.h"
-#include "game/replay_text.h"
+#include "replay/replay_link.h"
+#include "replay/replay_text.h"
+#include "replay/replay_playback.h"
 #include "recorded_play.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/replay_text.h"
+#include "replay/replay_text.h"
 #include "recorded_play.h"
 
 namespace {

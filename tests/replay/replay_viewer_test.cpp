@@ -7,7 +7,8 @@
 #include <memory>
 #include <set>
 
-#include "game/replay_viewer.h"
+#include "replay/replay_viewer.h"
+#include "replay/replay_playback.h"
 #include "game/step.h"
 #include "recorded_play.h"
 

@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "game/frame.h"
-#include "game/replay.h"
-#include "game/run_recorder.h"
+#include "replay/replay.h"
+#include "replay/run_recorder.h"
+#include "replay/replay_playback.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "frame_keys.h"
-#include "game/run_phase.h"
+#include "input/run_phase.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "game/frame.h"
-#include "game/touch_input.h"
+#include "input/touch_input.h"
 #include "platform/touch_state.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "game/frame.h"
-#include "game/touch_input.h"
+#include "input/touch_input.h"
 
 namespace {
 

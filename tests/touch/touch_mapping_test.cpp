@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/frame.h"
-#include "game/touch_input.h"
+#include "input/touch_input.h"
 
 namespace {
 

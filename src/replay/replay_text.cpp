@@ -1,4 +1,4 @@
-#include "game/replay_text.h"
+#include "replay/replay_text.h"
 
 namespace {
 

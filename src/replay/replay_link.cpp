@@ -1,8 +1,8 @@
-#include "game/replay_link.h"
+#include "replay/replay_link.h"
 
 #include <cstring>
 
-#include "game/replay_text.h"
+#include "replay/replay_text.h"
 
 ReplayLink readReplayLink(const char* fragment, size_t length) {
     ReplayLink link = {};

@@ -1,4 +1,4 @@
-#include "game/run_recorder.h"
+#include "replay/run_recorder.h"
 
 namespace {
 

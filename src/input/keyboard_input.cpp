@@ -1,4 +1,4 @@
-#include "game/keyboard_input.h"
+#include "input/keyboard_input.h"
 
 namespace {
 

@@ -114,29 +114,3 @@ uint32_t replayCheckOf(const unsigned char* data, size_t size);
 // Reads a replay, strictly: on any error `out` is left empty and the reason
 // returned.
 ReplayError decodeReplay(const unsigned char* data, size_t size, Replay& out);
-
-// The World at the replay's run start: initWorld, the recorded generator
-// state, startRun. The sounds and audio state are the caller's to keep.
-void startReplayRun(World& world, const Replay& replay);
-
-// Walks the replay's steps in order.
-struct ReplayCursor {
-    size_t run;       // index into inputs
-    uint32_t inRun;   // steps of that run already given
-    uint32_t step;    // steps given in all
-    size_t hold;      // index of the next hold
-};
-
-// The input of the next step, or false when the replay has no more.
-bool nextReplayInput(const Replay& replay, ReplayCursor& cursor, InputFrame& input);
-// Whether the recorded game held before the step the cursor gives next.
-bool replayHoldsHere(const Replay& replay, const ReplayCursor& cursor);
-
-struct ReplayCheck {
-    uint32_t steps;     // steps run
-    uint32_t checksum;  // the World's at the end
-    bool matched;       // equal to the recorded one
-};
-
-// Runs the whole replay on `world` (large: the caller's) as fast as it can.
-ReplayCheck checkReplay(const Replay& replay, World& world);

@@ -2,7 +2,7 @@
 // a hit; a step's event sets hitstop and the frame's remaining steps still
 // run. So the viewer runs the steps due and holds only at a recorded hold
 // while hitstop lasts: the sparks, the shake and the sounds fall as they did.
-#include "game/replay_viewer.h"
+#include "replay/replay_viewer.h"
 
 #include "game/frame.h"
 #include "game/step.h"

@@ -4,7 +4,7 @@
 // table names from the platform layer, and tests set them by hand.
 #pragma once
 
-#include "game/actions.h"
+#include "input/actions.h"
 
 constexpr int kKeyCount = 512;        // key codes, raylib's numbering, run below this
 constexpr int kMouseButtonsRead = 3;  // left, right, middle

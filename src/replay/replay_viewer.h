@@ -5,7 +5,8 @@
 #pragma once
 
 #include "game/input_frame.h"
-#include "game/replay.h"
+#include "replay/replay.h"
+#include "replay/replay_playback.h"
 #include "game/world.h"
 
 // Seconds a skip moves the replay by.

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "game/replay.h"
+#include "replay/replay.h"
 
 // What a shared link's fragment starts with; the replay's text follows.
 constexpr const char kReplayLinkKey[] = "#replay=";

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/replay.h"
+#include "replay/replay.h"
 
 std::string replayBytesToText(const std::vector<unsigned char>& bytes);
 

@@ -1,4 +1,4 @@
-#include "game/range_coder.h"
+#include "replay/range_coder.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Recording a run and the replay's bytes. The reader trusts nothing: every
 // count is held against the bytes left and the limits, every number against
 // its range, before anything is kept.
-#include "game/replay.h"
+#include "replay/replay.h"
 
-#include "game/range_coder.h"
+#include "replay/range_coder.h"
 
 #include <cmath>
 #include <cstring>

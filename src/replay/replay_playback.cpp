@@ -1,6 +1,6 @@
 // Playing a replay's steps back: the run start, the steps in order, and the
 // whole run at once for a check.
-#include "game/replay.h"
+#include "replay/replay_playback.h"
 
 #include "game/step.h"
 

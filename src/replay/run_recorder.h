@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "game/replay.h"
+#include "replay/replay.h"
 #include "game/world.h"
 
 struct RunRecorder {

@@ -6,13 +6,13 @@
 // held or slid, it is the stick from where it landed.
 // While the Round flies the body cannot walk, so a thumb landing then holds
 // focus: the left thumb is free for it while the right one steers.
-#include "game/touch_input.h"
+#include "input/touch_input.h"
 
 #include <cmath>
 
 #include "game/drawing_size.h"
-#include "game/run_phase.h"
-#include "render/control_words.h"
+#include "input/pad_input.h"
+#include "input/run_phase.h"
 
 namespace {
 
@@ -184,11 +184,6 @@ TouchLayout layoutTouchButtons(TouchScreen screen) {
         panelRow(layout, kPanelRowY, w, h, maxOf(kPanelButtonGap, gap));
     }
     return layout;
-}
-
-const char* touchButtonLabel(const TouchButton& button, const World& world) {
-    if (button.role == TouchRole::Shake) return shakeLabel(world.reduceShake);
-    return button.label;
 }
 
 const TouchButton* touchButtonAt(const TouchLayout& layout, Vector2 p, GameMode mode) {

@@ -6,8 +6,9 @@
 // frames lives in PadMemory.
 #pragma once
 
-#include "game/actions.h"
-#include "game/run_phase.h"
+#include "input/actions.h"
+#include "input/aim_memory.h"
+#include "input/run_phase.h"
 
 constexpr int kPadButtonCount = GAMEPAD_BUTTON_RIGHT_THUMB + 1;
 constexpr int kPadAxisCount = GAMEPAD_AXIS_RIGHT_TRIGGER + 1;
@@ -58,13 +59,6 @@ constexpr TriggerBinding kTriggerBindings[] = {
 struct PadMemory {
     bool triggerHeld[kPadAxisCount];  // by GamepadAxis, the triggers' only
     bool placesCrosshair;             // the controller, not the mouse, acted last
-};
-
-// The aim a housed body keeps while nothing places it: a resting stick, or
-// touch with no finger aiming.
-struct AimMemory {
-    bool keeping;
-    Vector2 kept;  // unit
 };
 
 // A stick with its radial dead zone: 0 inside it, then rescaled so that the

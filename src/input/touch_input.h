@@ -9,8 +9,8 @@
 // lives in TouchMemory.
 #pragma once
 
-#include "game/actions.h"
-#include "game/pad_input.h"
+#include "input/actions.h"
+#include "input/aim_memory.h"
 
 constexpr int kTouchSlots = 10;  // fingers read at once
 
@@ -114,8 +114,6 @@ constexpr float kTouchTargetGap = 6.0f;   // screen units
 // picture to a fingertip's size.
 TouchLayout layoutTouchButtons(TouchScreen screen);
 
-// The label a button shows (SHAKE names the setting in force).
-const char* touchButtonLabel(const TouchButton& button, const World& world);
 
 constexpr float kStickReach = 90.0f;  // px of thumb travel to full speed
 constexpr float kStickZoneRight = 512.0f;  // px: a thumb held or slid left of this is the stick

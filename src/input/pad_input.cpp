@@ -2,7 +2,7 @@
 // its aim point is placed afresh every frame at a fixed reach from whatever
 // the aim turns about (the Round in flight, the body while housed), so the
 // fixed step, which steers towards a point, steers the way the stick points.
-#include "game/pad_input.h"
+#include "input/pad_input.h"
 
 #include <cmath>
 
