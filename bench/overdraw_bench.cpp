@@ -16,9 +16,10 @@
 #include <string>
 
 #include "busy_world.h"
+#include "game/vector_math.h"
 #include "headless.h"
 #include "platform/testing.h"
-#include "render/draw_math.h"
+#include "render/palette.h"
 #include "render/render.h"
 
 namespace {

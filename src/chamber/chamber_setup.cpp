@@ -63,22 +63,20 @@ constexpr float kChamberIntro = 1.3f;  // s of opening banner, Hosts hold fire
 }  // namespace
 
 void spawnHost(World& world, Vector2 pos, int weapon, bool elite) {
-    for (Host& host : world.hosts) {
-        if (host.active) {
-            continue;
-        }
-        host = Host{};
-        host.active = true;
-        host.elite = elite;
-        host.pos = pos;
-        host.prevPos = pos;
-        host.radius = elite ? kEliteRadius : kHostRadius;
-        host.armour = elite ? kEliteArmour : kHostArmour;
-        host.weapon = weapon;
-        host.phase = randomRange(world, 0.0f, kTwoPi);
-        host.fireTimer = randomRange(world, kFirstFireMin, kFirstFireMax);
+    Host* host = firstFree(world.hosts);
+    if (host == nullptr) {
         return;
     }
+    *host = Host{};
+    host->active = true;
+    host->elite = elite;
+    host->pos = pos;
+    host->prevPos = pos;
+    host->radius = elite ? kEliteRadius : kHostRadius;
+    host->armour = elite ? kEliteArmour : kHostArmour;
+    host->weapon = weapon;
+    host->phase = randomRange(world, 0.0f, kTwoPi);
+    host->fireTimer = randomRange(world, kFirstFireMin, kFirstFireMax);
 }
 
 int countActiveHosts(const World& world) {

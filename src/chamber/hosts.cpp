@@ -9,6 +9,7 @@
 
 #include "chamber/random.h"
 #include "chamber/shots.h"
+#include "game/vector_math.h"
 #include "round/sweep.h"
 
 namespace {
@@ -46,10 +47,6 @@ constexpr float kMinDistance = 0.0001f;
 // A target on the Host's centre is taken to lie to its left.
 constexpr Vector2 kCoincidentDirection = {-1.0f, 0.0f};
 
-float clampUnit(float v) {
-    return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
-}
-
 void moveHost(World& world, Host& host, int slot, Vector2 target, float dt) {
     const HostTuning& tuning = host.elite ? kEliteTuning : kHostTuning[host.weapon];
     const Vector2 d = {target.x - host.pos.x, target.y - host.pos.y};
@@ -58,7 +55,7 @@ void moveHost(World& world, Host& host, int slot, Vector2 target, float dt) {
     const float side = (slot % 2 == 0) ? 1.0f : -1.0f;
     const Vector2 p = {-u.y, u.x};
 
-    const float pull = clampUnit((dist - tuning.range) / kRangeSoftness);
+    const float pull = clampf((dist - tuning.range) / kRangeSoftness, -1.0f, 1.0f);
     Vector2 m = {pull * u.x + kStrafeWeight * side * p.x, pull * u.y + kStrafeWeight * side * p.y};
     if (host.weapon == HOOK) {
         const float weave = kWeaveWeight * sinf(kWeaveRate * host.phase);
@@ -110,8 +107,7 @@ void confineHost(const World& world, Host& host) {
 
     for (int i = 0; i < world.wallCount; ++i) {
         const Rectangle& w = world.walls[i];
-        const Rectangle grown = {w.x - r, w.y - r, w.width + 2.0f * r, w.height + 2.0f * r};
-        if (!CheckCollisionPointRec(host.pos, grown)) {
+        if (!CheckCollisionPointRec(host.pos, grownRect(w, r))) {
             continue;
         }
         constexpr float kPushPast = 0.1f;  // px beyond the grown side

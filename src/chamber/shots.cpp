@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "audio/cues.h"
+#include "game/integrity.h"
 #include "game/step.h"
 #include "render/particles.h"
 #include "round/sweep.h"
@@ -52,27 +53,13 @@ struct Hurt {
 };
 constexpr Hurt kHurt = {1.0f, 0.07f, 0.3f, 0.58f, 24, 280.0f, 6.0f, 0.94f};
 
-HostShot* freeShot(World& world) {
-    for (HostShot& shot : world.shots) {
-        if (!shot.active) {
-            return &shot;
-        }
-    }
-    return nullptr;
-}
-
 void hurtPlayer(World& world, Vector2 impact) {
-    world.integrity -= 1;
-    world.hurtTimer = kHurt.immunity;
-    world.chain = 0;
     world.hitstop = kHurt.hitstop;
     world.flash = kHurt.flash;
     addShake(world, kHurt.shake);
     spawnParticles(world, impact, kHostileColor, kHurt.sparks, kHurt.sparkSpeed, kHurt.sparkSize);
+    loseIntegrity(world, kHurt.immunity);
     playCue(world, SoundCue::hurt, kHurt.cuePitch);
-    if (world.integrity <= 0) {
-        world.mode = GameMode::Lost;
-    }
 }
 
 }  // namespace
@@ -90,7 +77,7 @@ void fireVolley(World& world, Host& host, Vector2 target) {
     for (int j = 0; j < volley.shots; ++j) {
         const float angle = base + (static_cast<float>(j) - middle) * volley.spread;
         const Vector2 dir = {cosf(angle), sinf(angle)};
-        HostShot* shot = freeShot(world);
+        HostShot* shot = firstFree(world.shots);
         if (shot == nullptr) {
             continue;
         }

@@ -6,6 +6,7 @@
 #include "chamber/chamber_setup.h"
 #include "chamber/hosts.h"
 #include "chamber/shots.h"
+#include "game/vector_math.h"
 #include "render/particles.h"
 #include "round/flight.h"
 #include "round/sweep.h"
@@ -86,10 +87,7 @@ bool isBlocked(const World& world, Vector2 p, float r) {
         return true;
     }
     for (int i = 0; i < world.wallCount; ++i) {
-        const Rectangle& wall = world.walls[i];
-        const Rectangle grown = {wall.x - r, wall.y - r, wall.width + 2.0f * r,
-                                 wall.height + 2.0f * r};
-        if (CheckCollisionPointRec(p, grown)) {
+        if (CheckCollisionPointRec(p, grownRect(world.walls[i], r))) {
             return true;
         }
     }

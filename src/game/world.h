@@ -116,6 +116,18 @@ struct World {
     Sound sounds[kCueCount];
 };
 
+// The lowest free slot of a pool, or nullptr when every slot is in use (the
+// caller then drops its request).
+template <typename Slot, int N>
+Slot* firstFree(Slot (&pool)[N]) {
+    for (Slot& slot : pool) {
+        if (!slot.active) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
 struct Weapon {
     const char* name;
     const char* tagline;

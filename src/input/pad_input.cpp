@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/drawing_size.h"
+#include "game/vector_math.h"
 #include "round/sweep.h"
 
 namespace {
@@ -22,7 +23,6 @@ constexpr float kAimInset = 24.0f;  // px
 constexpr Rectangle kAimBounds = {kAimInset, kAimInset, kDrawingWidth - 2.0f * kAimInset,
                                   kDrawingHeight - 2.0f * kAimInset};
 
-float length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 Vector2 along(Vector2 from, Vector2 dir, float reach) {
     return {from.x + dir.x * reach, from.y + dir.y * reach};
@@ -57,7 +57,7 @@ Vector2 rightStick(const PadKeys& pad) {
 }  // namespace
 
 Vector2 stickWithDeadZone(Vector2 raw) {
-    const float r = length(raw);
+    const float r = vLength(raw);
     if (r <= kDeadZone) return {0.0f, 0.0f};
     const float read = r < kHalfTilt ? 0.5f * (r - kDeadZone) / (kHalfTilt - kDeadZone)
                                      : 0.5f + 0.5f * (r - kHalfTilt) / (1.0f - kHalfTilt);

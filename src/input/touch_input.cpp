@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "game/drawing_size.h"
+#include "game/vector_math.h"
 #include "input/pad_input.h"
 #include "input/run_phase.h"
 
@@ -26,8 +27,6 @@ constexpr float kArenaTop = 112.0f;       // the band above the arena ends here,
 constexpr float kEdgeX = 8.0f, kEdgeY = 3.0f;  // px kept from the picture's edge inside it
 constexpr float kBarFocusTall = 1.7f;     // FOCUS in a bar: this many fingertips tall
 
-float maxOf(float a, float b) { return a > b ? a : b; }
-float minOf(float a, float b) { return a < b ? a : b; }
 
 // The pause panel's three in one row, centred, from top y.
 void panelRow(TouchLayout& layout, float y, float w, float h, float gap) {
@@ -150,38 +149,38 @@ TouchLayout layoutTouchButtons(TouchScreen screen) {
     if (rightBar >= tip + 2.0f * gap) {
         // Beside the picture: as wide as the bar allows, II at the top, FOCUS
         // at the bottom under the right thumb.
-        const float w = minOf(rightBar - 2.0f * gap, 2.0f * tip);
+        const float w = minf(rightBar - 2.0f * gap, 2.0f * tip);
         const float x = kPictureW + 0.5f * (rightBar - w);
-        pause = {x, gap, w, maxOf(tip, w)};
-        const float h = maxOf(kBarFocusTall * tip, w);
+        pause = {x, gap, w, maxf(tip, w)};
+        const float h = maxf(kBarFocusTall * tip, w);
         focus = {x, kPictureH - gap - h, w, h};
     } else if (topBar >= tip + 2.0f * gap && bottomBar >= tip + 2.0f * gap) {
         // Above and below the picture (upright).
-        const float side = maxOf(kPauseArea.width, tip);
+        const float side = maxf(kPauseArea.width, tip);
         pause = {kPictureW - gap - side, -gap - side, side, side};
-        const float w = maxOf(kFocusArea.width, 2.0f * tip);
-        const float h = minOf(bottomBar - 2.0f * gap, kBarFocusTall * tip);
+        const float w = maxf(kFocusArea.width, 2.0f * tip);
+        const float h = minf(bottomBar - 2.0f * gap, kBarFocusTall * tip);
         focus = {kPictureW - gap - w, kPictureH + gap, w, h};
     } else {
         // Inside the picture, grown to a fingertip: II in the band above the
         // arena, FOCUS in the corner under it.
-        const float side = maxOf(kPauseArea.width, tip);
-        pause = {kPictureW - kEdgeX - side, maxOf(kEdgeY, minOf(kPauseArea.y, kArenaTop - gap - side)),
+        const float side = maxf(kPauseArea.width, tip);
+        pause = {kPictureW - kEdgeX - side, maxf(kEdgeY, minf(kPauseArea.y, kArenaTop - gap - side)),
                  side, side};
-        const float w = maxOf(kFocusArea.width, tip);
-        const float h = maxOf(kFocusArea.height, tip);
+        const float w = maxf(kFocusArea.width, tip);
+        const float h = maxf(kFocusArea.height, tip);
         focus = {kPictureW - kEdgeX - w, kPictureH - kEdgeY - h, w, h};
     }
     // The pause panel's row: below the picture when there is room, else in
     // the panel, grown to a fingertip.
-    const float h = maxOf(kPanelButtonH, tip);
-    const float w = maxOf(kPanelButtonW, tip);
+    const float h = maxf(kPanelButtonH, tip);
+    const float w = maxf(kPanelButtonW, tip);
     if (bottomBar >= h + 2.0f * gap) {
-        const float wide = minOf((kPictureW - 2.0f * gap) / 3.0f, maxOf(w, 1.5f * tip));
-        panelRow(layout, kPictureH + gap, wide, minOf(bottomBar - 2.0f * gap, 1.2f * h),
-                 maxOf(kPanelButtonGap, gap));
+        const float wide = minf((kPictureW - 2.0f * gap) / 3.0f, maxf(w, 1.5f * tip));
+        panelRow(layout, kPictureH + gap, wide, minf(bottomBar - 2.0f * gap, 1.2f * h),
+                 maxf(kPanelButtonGap, gap));
     } else {
-        panelRow(layout, kPanelRowY, w, h, maxOf(kPanelButtonGap, gap));
+        panelRow(layout, kPanelRowY, w, h, maxf(kPanelButtonGap, gap));
     }
     return layout;
 }

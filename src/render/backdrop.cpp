@@ -4,15 +4,14 @@
 // The gradient, grid and scanlines never change, so while the window is open
 // they are one texture, drawn once by loadBackdrop: each frame then fills the
 // screen once, where the shapes would fill it once for the gradient and
-// nearly once more for two hundred one-pixel lines (BM_WindowFrameBackdrop).
-// Without the texture (a
+// nearly once more for two hundred one-pixel lines. Without the texture (a
 // window that never loaded it) the same shapes are drawn every frame.
 //
 // The texture reaches past the screen on every side by more than the shake
 // can move it, and what lies past the ground there is the frame's black. A
 // shaking camera so leaves no edge of the screen bare: the texture still
-// covers every pixel, opaque, so no tile at an edge needs blending
-// (BM_WindowFrameBusy). The picture is what the clear showed there.
+// covers every pixel, opaque, so no tile at an edge needs blending. The
+// picture is what the clear showed there.
 #include "render/render.h"
 
 #include "game/drawing_size.h"

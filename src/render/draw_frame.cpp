@@ -4,10 +4,10 @@
 // body, the Round's head) are drawn interpolated by alpha; everything else as
 // the last step left it. Nothing here changes the World.
 #include "render/render.h"
-#include "render/draw_math.h"
 
 #include <cmath>
 
+#include "game/vector_math.h"
 #include "render/centred_line.h"
 #include "render/control_words.h"
 #include "render/palette.h"
@@ -63,7 +63,7 @@ void drawCrosshair(const World& world, Vector2 m) {
 // by a pause and then sits under the panel.
 void drawBanners(const World& world, bool phone) {
     if (world.introTimer > 0.0f && world.mode == GameMode::Playing) {
-        const float a = clampUnit(world.introTimer / kIntroFade);
+        const float a = clampf(world.introTimer / kIntroFade, 0.0f, 1.0f);
         const bool last = world.chamber == kChamberCount;
         drawCentredLine(TextFormat("CHAMBER %02d", world.chamber), kChamberLine,
                         Fade(kInkWhite, a));
@@ -73,7 +73,7 @@ void drawBanners(const World& world, bool phone) {
     }
     if (world.clearTimer > 0.0f) {
         drawCentredLine("CHAMBER CLEARED", kClearedLine,
-                   Fade(kClearGreen, clampUnit(kClearedFadeRate * world.clearTimer)));
+                   Fade(kClearGreen, clampf(kClearedFadeRate * world.clearTimer, 0.0f, 1.0f)));
     }
 }
 

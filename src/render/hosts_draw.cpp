@@ -3,7 +3,7 @@
 // while it flies, else the body, taken where the last step left them.
 #include <cmath>
 
-#include "render/draw_math.h"
+#include "game/vector_math.h"
 #include "render/palette.h"
 #include "render/render.h"
 #include "round/sweep.h"

@@ -3,8 +3,8 @@
 // the prompt in flight, the bar's fill and the bank count take the colour of
 // the body that fired, not of the Round.
 #include "render/render.h"
-#include "render/draw_math.h"
 
+#include "game/vector_math.h"
 #include "render/control_words.h"
 #include "render/hud_text.h"
 #include "render/palette.h"
@@ -61,7 +61,7 @@ void drawIntegrityPips(int integrity, Vector2 first) {
 // The fraction of flight time left; a flight lengthened by armour bounces
 // beyond the weapon's time shows a full bar.
 void drawFlightBar(const World& world, Color fill) {
-    const float k = clampUnit(world.round.life / kWeapons[world.round.weapon].flightTime);
+    const float k = clampf(world.round.life / kWeapons[world.round.weapon].flightTime, 0.0f, 1.0f);
     DrawRectangle(kBarX, kBarY, kBarW, kBarH, kBarTrack);
     DrawRectangle(kBarX, kBarY, int(kBarW * k), kBarH, fill);
 }

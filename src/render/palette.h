@@ -1,7 +1,8 @@
-// Colours that several screens share. Weapon colours live in the Weapon table.
+// Colours that several screens share. Weapon colours live in the Weapon table;
+// weaponColor reads them.
 #pragma once
 
-#include "platform/platform.h"
+#include "game/world.h"
 
 constexpr Color kInkWhite = {245, 245, 245, 255};     // titles, the Round's core, the flash
 constexpr Color kQuietGrey = {116, 137, 164, 255};    // labels, prompts, score lines
@@ -10,3 +11,5 @@ constexpr Color kAmber = {255, 193, 74, 255};         // a live chain, restart a
 constexpr Color kCyan = {80, 240, 255, 255};
 constexpr Color kAlarmRed = {255, 74, 93, 255};
 constexpr Color kClearGreen = {124, 255, 132, 255};
+
+inline Color weaponColor(int weapon) { return kWeapons[weapon].color; }

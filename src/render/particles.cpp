@@ -17,20 +17,11 @@ constexpr float kMinSizeFraction = 0.45f;   // of the burst's size
 // Share of a spark's speed left after one second of scaled time.
 constexpr float kDampingPerSecond = 0.025f;
 
-Particle* freeSpark(World& world) {
-    for (Particle& spark : world.particles) {
-        if (!spark.active) {
-            return &spark;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void spawnParticles(World& world, Vector2 pos, Color color, int count, float speed, float size) {
     for (int i = 0; i < count; ++i) {
-        Particle* spark = freeSpark(world);
+        Particle* spark = firstFree(world.particles);
         if (spark == nullptr) {
             return;
         }

@@ -3,7 +3,8 @@
 // from where the last step left the Round.
 #include <cmath>
 
-#include "render/draw_math.h"
+#include "game/vector_math.h"
+#include "render/palette.h"
 #include "render/render.h"
 #include "round/sweep.h"
 

@@ -56,10 +56,12 @@ void drawGlow(Vector2 center, float radius, Color color);
 
 // shots_draw.cpp
 void drawShots(const World& world, float alpha);
-void drawSparks(const World& world);
 
 // round_draw.cpp
 void drawRound(const World& world, float alpha);
+
+// sparks_draw.cpp
+void drawSparks(const World& world);
 
 // preview.cpp: under focus time, where the Round would go flying straight,
 // mirrored off the walls, for two legs at most.

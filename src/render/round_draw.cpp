@@ -1,9 +1,9 @@
 // The Round in flight: its trail (as stored, newest segments thickest), the
 // tail, the white core, a spinning arc and, just after a bank, the arc of the
 // 0.18 s assist that is left.
-#include "render/render.h"
-#include "render/draw_math.h"
+#include "game/vector_math.h"
 #include "render/palette.h"
+#include "render/render.h"
 #include "round/round_event.h"
 #include "round/sweep.h"
 
@@ -40,7 +40,7 @@ void drawRound(const World& world, float alpha) {
              kSpinnerSegments, col);
     if (round.bankTimer > 0.0f) {
         DrawRing(c, kBankRingInner, kBankRingOuter, kBankRingStart,
-                 kBankRingStart + 360.0f * clampUnit(round.bankTimer / kAssistWindow),
+                 kBankRingStart + 360.0f * clampf(round.bankTimer / kAssistWindow, 0.0f, 1.0f),
                  kBankRingSegments, Fade(col, 0.8f));
     }
 }

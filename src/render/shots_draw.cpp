@@ -1,7 +1,7 @@
-// Hostile shots, a streak behind a glowing ball, and the sparks. Sparks are
-// drawn where the last step left them and shrink and fade with their life.
+// Hostile shots: a streak behind a glowing ball.
+#include "game/vector_math.h"
+#include "render/palette.h"
 #include "render/render.h"
-#include "render/draw_math.h"
 #include "round/sweep.h"
 
 namespace {
@@ -17,13 +17,5 @@ void drawShots(const World& world, float alpha) {
         DrawLineEx(vSub(c, vScale(d, kStreakLength)), c, kStreakWidthScale * shot.radius,
                    Fade(shot.color, 0.45f));
         drawGlow(c, shot.radius, shot.color);
-    }
-}
-
-void drawSparks(const World& world) {
-    for (const Particle& spark : world.particles) {
-        if (!spark.active) continue;
-        const float k = clampUnit(spark.life / spark.maxLife);
-        DrawCircleV(spark.pos, k * spark.size, Fade(spark.color, k));
     }
 }

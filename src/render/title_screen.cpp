@@ -2,9 +2,9 @@
 // lines. Its clock runs in real time, so it animates with nothing simulated.
 #include <cmath>
 
+#include "game/vector_math.h"
 #include "render/centred_line.h"
 #include "render/control_words.h"
-#include "render/draw_math.h"
 #include "render/palette.h"
 #include "render/render.h"
 

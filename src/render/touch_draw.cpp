@@ -5,7 +5,7 @@
 // the picture too, where the picture cannot draw.
 #include "render/touch_draw.h"
 
-#include "render/draw_math.h"
+#include "game/vector_math.h"
 #include "render/palette.h"
 #include "render/render.h"
 

@@ -13,7 +13,10 @@
 #include <cstring>
 
 #include "audio/cues.h"
+#include "game/integrity.h"
+#include "game/vector_math.h"
 #include "round/impact.h"
+#include "round/magnetism.h"
 #include "round/round_event.h"
 #include "round/sweep.h"
 
@@ -39,22 +42,15 @@ constexpr Color kMisfireColor = {255, 74, 93, 255};
 constexpr RoundEvent kLaunchEvent = {12, 210.0f, 5.0f, 0.14f, false, 0.0f, 0.0f};
 constexpr RoundEvent kMisfireEvent = {25, 300.0f, 7.0f, 0.62f, true, 0.28f, 0.075f};
 
-float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 // The flight time ran out: the shot is wasted, costs a point of integrity and
 // the player is put back in the body it was fired from.
 void misfire(World& world) {
     Round& round = world.round;
     raiseRoundEvent(world, kMisfireEvent, round.pos, kMisfireColor);
     world.body.pos = round.origin;
-    world.integrity -= 1;
     round.inFlight = false;
-    world.chain = 0;
-    world.hurtTimer = kMisfireHurtTime;
+    loseIntegrity(world, kMisfireHurtTime);
     playCue(world, SoundCue::hurt, kMisfirePitch);
-    if (world.integrity <= 0) {
-        world.mode = GameMode::Lost;
-    }
 }
 
 // Turns the Round towards the mouse by at most the weapon's turn limit and

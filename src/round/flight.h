@@ -7,4 +7,3 @@
 void launchRound(World& world, Vector2 target);
 // dt is the scaled step time, realDt the unscaled one (steering, assist).
 void updateRound(World& world, const InputFrame& input, float dt, float realDt);
-Vector2 magnetizeAim(const World& world, Vector2 pos, Vector2 heading, Vector2 desired);

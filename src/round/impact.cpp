@@ -7,8 +7,10 @@
 // remaining time in the new direction. Time left after the fourth is dropped,
 // so a Round wedged in a narrow corner simply stops for that step.
 #include "round/impact.h"
+#include "round/possession.h"
 
 #include "audio/cues.h"
+#include "game/vector_math.h"
 #include "round/round_event.h"
 #include "round/sweep.h"
 
@@ -31,10 +33,6 @@ constexpr RoundEvent kBankEvent = {10, 240.0f, 5.0f, 0.18f, false, 0.0f, 0.0f};
 constexpr RoundEvent kBounceEvent = {34, 420.0f, 8.0f, 0.72f, true, 0.36f, 0.09f};
 constexpr RoundEvent kRecallEvent = {18, 235.0f, 5.5f, 0.28f, true, 0.12f, 0.035f};
 
-Vector2 lerp(Vector2 a, Vector2 b, float t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
-
 // Mirrors v about the surface with unit normal n; the speed is kept.
 Vector2 reflect(Vector2 v, Vector2 n) {
     const float along = v.x * n.x + v.y * n.y;
@@ -46,7 +44,7 @@ Vector2 reflect(Vector2 v, Vector2 n) {
 bool bankOffWall(World& world, Vector2 start, Vector2 end, const SweptHit& wall) {
     Round& round = world.round;
     const Vector2 n = wall.normal;
-    const Vector2 contact = lerp(start, end, wall.t);
+    const Vector2 contact = vLerp(start, end, wall.t);
     round.pos = {contact.x + kWallPushOff * n.x, contact.y + kWallPushOff * n.y};
     if (round.banks <= 0) {
         recallRound(world);
@@ -111,7 +109,7 @@ void moveRound(World& world, float dt, Vector2 heading) {
 
         // A Host touched at the same time as a wall is struck first.
         if (struck >= 0 && hostTime <= wall.t) {
-            round.pos = lerp(start, end, hostTime);
+            round.pos = vLerp(start, end, hostTime);
             Host& host = world.hosts[struck];
             if (!host.elite || host.armour <= 1) {
                 possessHost(world, struck);

@@ -6,5 +6,4 @@
 // The sub-move loop: moves the flying Round through dt seconds along heading
 // (at most four sweeps). May end the flight.
 void moveRound(World& world, float dt, Vector2 heading);
-void possessHost(World& world, int index);
 void recallRound(World& world);

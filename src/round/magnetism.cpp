@@ -2,7 +2,7 @@
 // the steering aim gently towards itself. The pull fades to nothing at the
 // edges of the cone and of the corridor along the line of flight, so it helps
 // a near miss without ever overriding the player.
-#include "round/flight.h"
+#include "round/magnetism.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Possession: the Round takes over the Host it struck. The player's body jumps
 // to the Host at once with its weapon, the chain and score grow, and taking
 // the last Host of a chamber starts the chamber-cleared countdown.
-#include "round/impact.h"
+#include "round/possession.h"
 
 #include "audio/cues.h"
 #include "chamber/chamber_setup.h"

@@ -11,6 +11,8 @@
 #include "game/step.h"
 #include "round/flight.h"
 #include "round/impact.h"
+#include "round/magnetism.h"
+#include "round/possession.h"
 #include "round/sweep.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "canvas.h"
-#include "render/draw_math.h"
+#include "game/vector_math.h"
+#include "render/palette.h"
 #include "render/render.h"
 
 namespace {

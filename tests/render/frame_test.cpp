@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "canvas.h"
-#include "render/draw_math.h"
+#include "game/vector_math.h"
+#include "render/palette.h"
 #include "render/render.h"
 
 namespace {

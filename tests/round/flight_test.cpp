@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "round/flight.h"
+#include "round/magnetism.h"
 #include "round/sweep.h"
 #include "round_fixture.h"
 

@@ -6,6 +6,7 @@
 
 #include "round/flight.h"
 #include "round/impact.h"
+#include "round/possession.h"
 #include "round/sweep.h"
 #include "round_fixture.h"
 
