@@ -17,7 +17,7 @@
 
 #include "busy_world.h"
 #include "headless.h"
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 #include "render/draw_math.h"
 #include "render/render.h"
 

@@ -1,10 +1,10 @@
 // Test hooks: synthetic SDL events and read-back of the presented frame.
 #include <SDL.h>
 
-#include "platform/batch.h"
+#include "platform/core/batch.h"
 #include "platform/sdl/gamepad_sdl.h"
 #include "platform/sdl/keys_sdl.h"
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 
 namespace {
 

@@ -37,16 +37,16 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/batch.h"
-#include "platform/input_state.h"
+#include "platform/core/batch.h"
+#include "platform/core/input_state.h"
 #include "platform/sdl/display_sdl.h"
 #include "platform/sdl/gamepad_sdl.h"
 #include "platform/sdl/keys_sdl.h"
 #include "platform/sdl/leak_check_gl.h"
 #include "platform/sdl/x11_sdl.h"
 #include "platform/platform.h"
-#include "platform/testing.h"
-#include "platform/window_state.h"
+#include "platform/platform_testing.h"
+#include "platform/core/window_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include "platform/touch_state.h"
+#include "platform/core/touch_state.h"
 #include "platform/web/touch_web.h"
 
 namespace {

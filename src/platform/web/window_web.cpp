@@ -44,15 +44,15 @@
 
 #include <cmath>
 
-#include "platform/batch.h"
-#include "platform/gl_api.h"
-#include "platform/input_state.h"
-#include "platform/touch_state.h"
+#include "platform/core/batch.h"
+#include "platform/core/gl_api.h"
+#include "platform/core/input_state.h"
+#include "platform/core/touch_state.h"
 #include "platform/platform.h"
 #include "platform/web/gamepad_web.h"
 #include "platform/web/keys_web.h"
 #include "platform/web/touch_web.h"
-#include "platform/window_state.h"
+#include "platform/core/window_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/window_state.h"
+#include "platform/core/window_state.h"
 
-#include "platform/batch.h"
-#include "platform/font_atlas.h"
-#include "platform/input_state.h"
-#include "platform/pad_state.h"
+#include "platform/core/batch.h"
+#include "platform/core/font_atlas.h"
+#include "platform/core/input_state.h"
+#include "platform/core/pad_state.h"
 #include "platform/platform.h"
 
 namespace {

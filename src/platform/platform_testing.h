@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "platform/present_rect.h"
+#include "platform/core/present_rect.h"
 
 // Queue a key going down or up, by key code (KEY_A, KEY_ESCAPE, ...).
 // Key codes with no physical key are ignored.

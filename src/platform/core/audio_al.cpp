@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/audio_probe.h"
+#include "platform/core/audio_probe.h"
 #include "platform/platform.h"
 
 namespace {

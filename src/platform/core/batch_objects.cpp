@@ -3,7 +3,7 @@
 // (batchRestoreContext), from what the batch record keeps; deleted when the
 // window closes. The programs, the vertex buffer and array, the white
 // texture, the scene's buffers and the game's textures and render textures.
-#include "platform/batch_gl.h"
+#include "platform/core/batch_gl.h"
 
 #include <cstddef>
 

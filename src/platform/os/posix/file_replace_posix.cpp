@@ -1,4 +1,4 @@
-// Writing a whole file the careful way (see file_replace.h), on POSIX
+// Writing a whole file the careful way (see platform_file_replace.h), on POSIX
 // systems: Linux, and the browser build's file system.
 //
 // The target is found first, following symlinks by hand, so the name written
@@ -13,7 +13,7 @@
 // name and removed on failure. From the moment a file of ours has a name
 // until it is renamed over the target, or accepted as new, a signal handler
 // knows that name and removes it.
-#include "platform/file_replace.h"
+#include "platform/platform_file_replace.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/batch.h"
-#include "platform/file_replace.h"
+#include "platform/core/batch.h"
+#include "platform/platform_file_replace.h"
 #include "platform/platform.h"
 
 #include <stb_image_write.h>

@@ -3,7 +3,7 @@
 // changes, and the whole pass uploaded once and drawn a call a run when
 // something needs it drawn (batchFlush). The camera and the target's scale
 // that shapes and text ask for live here too.
-#include "platform/batch_gl.h"
+#include "platform/core/batch_gl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/audio_probe.h"
+#include "platform/core/audio_probe.h"
 
 namespace {
 

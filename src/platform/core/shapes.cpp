@@ -9,7 +9,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/batch.h"
+#include "platform/core/batch.h"
 #include "platform/platform.h"
 
 namespace {

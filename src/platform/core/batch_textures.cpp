@@ -1,7 +1,7 @@
 // The game's textures and render textures in the GL: made under a handle
 // (texture_slots.h), read back, filtered, deleted, and drawn into (texture
 // mode).
-#include "platform/batch_gl.h"
+#include "platform/core/batch_gl.h"
 
 unsigned int batchCreateTexture(int width, int height, const unsigned char* rgba, bool nearest) {
     if (!batch.ready) return 0;

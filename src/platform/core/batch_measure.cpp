@@ -3,7 +3,7 @@
 // the pixels its triangles covered on their targets, a pixel once for every
 // triangle over it. Off in play, where working out every triangle's area
 // would be paid for in every frame (bench/frame_instructions.sh shows it).
-#include "platform/batch_gl.h"
+#include "platform/core/batch_gl.h"
 
 #include <cmath>
 

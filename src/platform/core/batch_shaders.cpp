@@ -1,7 +1,7 @@
 // The GLSL of the batch's four kinds of run (textured, solid shapes,
 // averaged and magnified glyphs), each blended or opaque and with or
 // without a veil, and the programs made from them.
-#include "platform/batch_gl.h"
+#include "platform/core/batch_gl.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-// Writing a whole file the careful way (see file_replace.h), on Windows.
+// Writing a whole file the careful way (see platform_file_replace.h), on Windows.
 //
 // Paths arrive as UTF-8 and go to the wide-character calls, so a name in any
 // language works whatever the system's ANSI code page; they are made full
@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/file_replace.h"
+#include "platform/platform_file_replace.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // folded into what the pass drew under it, instead of a pass over every
 // pixel: each run's colours mixed toward the veil's by its amount, as
 // blending the veil on top would leave them (the shaders' kVeilFunction).
-#include "platform/batch_gl.h"
+#include "platform/core/batch_gl.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/input_state.h"
+#include "platform/core/input_state.h"
 
 #include <cstring>
 

@@ -24,7 +24,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "platform/present_rect.h"
+#include "platform/core/present_rect.h"
 
 // For glyphs and textures u, v are the texture coordinates. The shapes'
 // shader samples no texture and takes the other numbers as the coverage of

@@ -1,4 +1,4 @@
-#include "platform/texture_slots.h"
+#include "platform/core/texture_slots.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/pad_state.h"
+#include "platform/core/pad_state.h"
 
 #include <cmath>
 

@@ -38,9 +38,9 @@
 // background stays opaque and a read-back shows alpha 255 there.
 #pragma once
 
-#include "platform/batch.h"
-#include "platform/gl_api.h"
-#include "platform/texture_slots.h"
+#include "platform/core/batch.h"
+#include "platform/core/gl_api.h"
+#include "platform/core/texture_slots.h"
 
 // Vertices held before a forced flush: a whole busy frame, so that a veil
 // over it finds it all still in the pass.

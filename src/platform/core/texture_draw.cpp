@@ -1,7 +1,7 @@
 // Drawing textures: a texture's part as a quad, sampled or, shown smaller
 // than its texels, averaged; and an opaque picture over the target (the
 // backdrop), below 1:1 drawn from a copy shrunk to the target's scale once.
-#include "platform/batch_gl.h"
+#include "platform/core/batch_gl.h"
 
 #include <algorithm>
 #include <cmath>

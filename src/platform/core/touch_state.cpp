@@ -1,7 +1,7 @@
 // Touch points in landing order. A finger that lands again under an id whose
 // lifted point is still waiting for its frame gets a point of its own, so
 // the lift and the new landing are both read.
-#include "platform/touch_state.h"
+#include "platform/core/touch_state.h"
 
 namespace {
 

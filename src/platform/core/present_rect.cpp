@@ -1,7 +1,7 @@
 // Placing the picture and the window: integer fitting with rounding to the
 // nearest pixel, and the pointer mapping in double precision so that a 1:1
 // window maps every pointer position to itself exactly.
-#include "platform/present_rect.h"
+#include "platform/core/present_rect.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // window's picture rectangle or into a buffer of its own that presentScene
 // scales on, the black bars round the picture, and the copies of presented
 // frames that tests read.
-#include "platform/batch_gl.h"
+#include "platform/core/batch_gl.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // digits all 5 wide so counters do not jitter as they change, lowercase on
 // rows 3..7 with ascenders from row 1 and descenders to row 9, punctuation as
 // narrow as it can be.
-#include "platform/font_data.h"
+#include "platform/core/font_data.h"
 
 namespace {
 
