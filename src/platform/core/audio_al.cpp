@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/core/audio_probe.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 namespace {

@@ -3,12 +3,14 @@
 // without a veil, and the programs made from them.
 #include "platform/core/batch_gl.h"
 
+#include "platform/backend.h"
+
 #include <string>
 
 namespace {
 
-// Bodies only: compileShader puts kGlslPrelude in front, and fragment
-// shaders also kVeilFunction.
+// Bodies only: compileShader puts the backend's prelude in front (its GLSL
+// version), and fragment shaders also kVeilFunction.
 //
 // PER_QUAD is what linkProgram defines for the colour and the last four
 // numbers. A texture quad carries one tint (and one veil) at all four
@@ -194,7 +196,7 @@ void main() {
 
 GLuint compileShader(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
-    const char* const parts[2] = {kGlslPrelude, source};
+    const char* const parts[2] = {backendGlslPrelude(), source};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;

@@ -20,8 +20,9 @@
 // A glyph's quad spans only its inked rows, and a glyph without ink (the
 // space) has none: capitals and digits stand on 7 of the cell's 10 rows, and
 // every pixel of a glyph's quad costs the same to fill, inked or not.
+#include "platform/core/text.h"
+
 #include "platform/core/batch.h"
-#include "platform/core/font_atlas.h"
 #include "platform/core/font_data.h"
 #include "platform/platform.h"
 

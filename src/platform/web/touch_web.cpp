@@ -12,6 +12,7 @@
 
 #include "platform/core/touch_state.h"
 #include "platform/web/touch_web.h"
+#include "platform/web/window_web.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Looking for the sound device quietly on Windows (see audio_probe.h): OpenAL
+// Looking for the sound device quietly on Windows (see backend.h): OpenAL
 // Soft writes why a device would not open to standard error, which is pointed
 // at NUL while the device opens and given back once it is open, so OpenAL
 // keeps its own log level, and its errors, for the rest of the run.
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core/audio_probe.h"
+#include "platform/backend.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core/audio_probe.h"
+#include "platform/backend.h"
 
 namespace {
 
