@@ -1,5 +1,7 @@
-// Writing a whole file as a careful tool does: the bytes are on the disk, in
-// full, under the name asked for, or nothing changed.
+// Beside the contract (platform.h), for the tools rather than the game:
+// writing a whole file as a careful tool does, the bytes on the disk, in
+// full, under the name asked for, or nothing changed. Each system's own in
+// os/posix/file_replace_posix.cpp and os/windows/file_replace_windows.cpp.
 #pragma once
 
 #include <cstddef>

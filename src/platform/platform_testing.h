@@ -1,6 +1,8 @@
-// Hooks for the tests: synthetic input that goes through the real SDL event
-// queue (so it is read by the next EndDrawing exactly like a real device),
-// and views of what the layer actually drew. Not used by the game.
+// Beside the contract (platform.h), for the tests and benchmarks and never
+// the game: synthetic input that goes through the real SDL event queue (so
+// it is read by the next EndDrawing exactly like a real device), and views
+// of what the layer actually drew. The desktop backend defines them
+// (sdl/testing_sdl.cpp).
 #pragma once
 
 #include "platform/platform.h"
@@ -52,8 +54,8 @@ void testingSetPadAxis(int pad, int axis, float value);
 // Samples per pixel of the frame the game draws into; 0 when single-sample.
 int testingMsaaSamples();
 // FLAG_MSAA_4X_HINT makes the layer draw smooth shape edges itself; with
-// this on (before InitWindow) it asks for a 4x multisampled scene instead, as
-// a comparison for the benchmarks.
+// this on (before InitWindow) it asks for a 4x multisampled scene instead,
+// the other way of smoothing them.
 void testingUseMultisampling(bool on);
 // Whether shapes are drawn with the layer's own smooth edges.
 bool testingSmoothEdges();

@@ -19,8 +19,10 @@
 // first, which presentScene scales onto the window; see sceneSizeFor.
 //
 // When 4x MSAA is asked for, the layer smooths edges itself: the shapes draw
-// a one-pixel fringe that fades to alpha 0 (shapes.cpp). The multisampled
-// scene buffer with its resolve remains only as the benchmarks' comparison.
+// a one-pixel fringe that fades to alpha 0 (shapes.cpp). The other way, a
+// 4-sample scene buffer resolved as it is presented, is chosen only by
+// batchChooseMultisampling: it costs several times the frame where pixels
+// are dear, so the game never asks for it.
 #pragma once
 
 #include "platform/platform.h"
@@ -57,8 +59,9 @@ inline BatchVertex batchSolidVertex(float x, float y, Color color) {
 // after batchChooseMultisampling(true), a 4-sample scene buffer (single-sample
 // when the driver refuses it).
 bool batchInit(int sceneWidth, int sceneHeight, bool msaaWanted);
-// Who calls: benchmarks comparing the two ways of smoothing edges, before
-// InitWindow.
+// Smooth edges from a 4-sample scene buffer rather than the shapes' fringes,
+// for windows opened from now on. Who calls: the test hooks
+// (testingUseMultisampling), to set the two ways side by side.
 void batchChooseMultisampling(bool on);
 // Whether shapes draw their own smooth fringes.
 bool batchSmoothEdges();

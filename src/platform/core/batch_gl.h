@@ -21,9 +21,8 @@
 //
 // Smooth edges come from the shapes themselves (a one-pixel fringe fading to
 // alpha 0, see shapes.cpp), not from multisampling, whose buffer and resolve
-// cost several times the frame where pixels are dear
-// (BM_WindowFrameBusy/multisampled:1). The multisampled scene stays
-// selectable for that comparison only (batchChooseMultisampling).
+// cost several times the frame where pixels are dear; a multisampled scene
+// is made only when batchChooseMultisampling asks for one.
 //
 // Coordinates are pixels of the current target with y growing downward: the
 // projection maps y = 0 to the top of the target, so a render texture holds

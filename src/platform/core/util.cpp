@@ -1,5 +1,5 @@
-// Small helpers of the layer: colour fading, the point-in-rectangle test,
-// memory, formatted text and the log.
+// Small helpers of the layer: colour fading, memory, formatted text and the
+// log.
 #include <cstdio>
 #include <cstdlib>
 
