@@ -15,7 +15,7 @@
 
 #include "busy_world.h"
 #include "headless.h"
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 #include "render/render.h"
 #include "thread_clock.h"
 

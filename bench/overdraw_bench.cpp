@@ -18,7 +18,7 @@
 #include "busy_world.h"
 #include "game/vector_math.h"
 #include "headless.h"
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 #include "render/palette.h"
 #include "render/render.h"
 

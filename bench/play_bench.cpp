@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "game/play.h"
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 #include "thread_clock.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "headless.h"
 #include "platform/platform.h"
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 
 namespace {
 

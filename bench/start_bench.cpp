@@ -18,7 +18,7 @@
 
 #include "game/play.h"
 #include "headless.h"
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 #include "run_process.h"
 
 namespace {

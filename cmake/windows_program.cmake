@@ -22,6 +22,6 @@ configure_file(packaging/windows/varnek-zolt.manifest ${VZ_WINDOWS_DIR}/varnek-z
 configure_file(packaging/windows/varnek-zolt.rc.in ${VZ_WINDOWS_DIR}/varnek-zolt.rc @ONLY)
 set_source_files_properties(${VZ_WINDOWS_DIR}/varnek-zolt.rc PROPERTIES
   OBJECT_DEPENDS "${VZ_WINDOWS_ICON};${VZ_WINDOWS_DIR}/varnek-zolt.manifest")
-target_sources(varnek-zolt PRIVATE ${VZ_WINDOWS_DIR}/varnek-zolt.rc src/windows/console_windows.cpp)
+target_sources(varnek-zolt PRIVATE ${VZ_WINDOWS_DIR}/varnek-zolt.rc src/platform/os/windows/console_windows.cpp)
 # A desktop program: no console window of its own when started from Explorer.
 target_link_options(varnek-zolt PRIVATE -mwindows)

@@ -4,16 +4,23 @@
 // Emscripten's html5 API and WebGL 2 in a browser, and on OpenAL and
 // stb_image_write in both.
 //
-// This header is the whole contract. No SDL, OpenGL or OpenAL header is seen
-// outside src/platform/; the game includes this file and nothing else of the
-// layer. Shared by every backend, beside this header: the batch_*.cpp files
-// and texture_draw.cpp (the triangle batch, render targets, read-back,
-// presenting; batch_gl.h says which holds what), shapes.cpp (geometry
-// of the shape calls), font_data.cpp / text.cpp (the built-in bitmap font),
-// image.cpp (images and export), audio_al.cpp (audio), input_state.cpp (the
-// keys and buttons as read), touch_state.cpp (the fingers on the screen).
-// Each backend's window, input and timing live in a subfolder of their own:
-// sdl/ for the desktop, web/ for a browser page.
+// This header is the game's contract with the layer. No SDL, OpenGL or
+// OpenAL header is seen outside src/platform/; the game includes this file
+// and nothing else of the layer. Beside it, platform_file_replace.h (writing
+// a file safely, for the tools) and platform_testing.h (hooks for the tests
+// and benchmarks) extend it for code that is not the game; backend.h is what
+// each backend implements for the shared code.
+//
+// Shared by every backend, in core/: window.cpp (the window's life, the
+// drawing size, the frame time), the batch_*.cpp files and texture_draw.cpp
+// (the triangle batch, render targets, read-back, presenting; batch_gl.h
+// says which holds what), shapes.cpp (geometry of the shape calls),
+// font_data.cpp / text.cpp (the built-in bitmap font), image.cpp (images and
+// export), audio_al.cpp (audio), input_state.cpp, touch_state.cpp and
+// pad_state.cpp (keys and buttons, fingers, controllers as read). Each
+// backend's window, events and timing live in a folder of their own: sdl/
+// for the desktop, web/ for a browser page; what one operating system needs
+// in os/posix/ and os/windows/.
 #pragma once
 
 #include <cstdarg>
@@ -246,7 +253,7 @@ bool IsKeyDown(int key);
 // held, judged at the moment it went down, in the order the events arrived.
 // So Alt pressed in one frame and let go in the frame where the key went
 // down still counts, and an Alt let go before the key does not. Kept with
-// the key state both backends feed (input_state.cpp).
+// the key state both backends feed (core/input_state.cpp).
 bool IsKeyPressedWithAlt(int key);
 bool IsMouseButtonPressed(int button);
 bool IsMouseButtonDown(int button);

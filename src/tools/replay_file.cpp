@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/file_replace.h"
+#include "platform/platform_file_replace.h"
 
 bool readReplayFile(const char* path, Replay& out, std::string& why) {
     out = Replay{};

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 
 namespace display {
 

@@ -3,7 +3,7 @@
 // is, and where a window opens on a display. No window: the arithmetic alone.
 #include <gtest/gtest.h>
 
-#include "platform/present_rect.h"
+#include "platform/core/present_rect.h"
 
 namespace {
 

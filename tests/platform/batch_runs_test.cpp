@@ -1,7 +1,7 @@
 // The layer keeps a frame's triangles until something needs them drawn, in
 // runs that draw alike. These are the ways that could lose some: more runs
 // than a pass holds, and a texture unloaded while runs that draw it wait.
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 #include "render_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // draws the same picture, with no GL error.
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 #include "render_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // synthetic SDL events are read by EndDrawing like a device's.
 #include <functional>
 
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 #include "render_fixture.h"
 
 namespace {

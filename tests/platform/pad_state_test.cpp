@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/pad_state.h"
+#include "platform/core/pad_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // play.
 #include <functional>
 
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 #include "render_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 #include "render_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/font_data.h"
-#include "platform/testing.h"
+#include "platform/core/font_data.h"
+#include "platform/platform_testing.h"
 #include "render_fixture.h"
 
 namespace {

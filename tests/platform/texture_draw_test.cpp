@@ -1,7 +1,7 @@
 // DrawTextureRec: the part of a texture it takes, where it puts it, and the
 // flip a negative height asks for (render textures hold their picture upside
 // down).
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 #include "render_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/touch_state.h"
+#include "platform/core/touch_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 #include "render_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/batch.h"
-#include "platform/testing.h"
+#include "platform/core/batch.h"
+#include "platform/platform_testing.h"
 #include "render_fixture.h"
 
 namespace {

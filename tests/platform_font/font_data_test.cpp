@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/font_data.h"
+#include "platform/core/font_data.h"
 
 namespace {
 

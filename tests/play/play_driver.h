@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game/play.h"
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
 
 namespace play_driver {
 

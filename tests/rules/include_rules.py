@@ -21,7 +21,7 @@ import sys
 # the step's id (CMakeLists.txt), and this list must name them all.
 STEP = r"(game/(world|step|integrity)\.(h|cpp)|game/input_frame\.h|game/vector_math\.h" \
        r"|chamber/[^/]+|round/[^/]+|render/particles\.(h|cpp))"
-CONTRACT = r"platform/(platform|file_replace)\.h"
+CONTRACT = r"platform/(platform|platform_file_replace)\.h"
 GAME_PLAIN = r"game/(drawing_size|page_offers)\.h"
 
 # (room, what it may include), first matching room wins. Patterns match the
@@ -36,7 +36,6 @@ RULES = [
     (r"game/[^/]+", [r"game/[^/]+", STEP, r"input/[^/]+", r"replay/run_recorder\.h",
                      r"render/[^/]+", r"audio/[^/]+", r"platform/platform\.h"]),
     (r"tools/[^/]+", [r"(game|input|replay|render|audio|tools)/[^/]+", STEP, CONTRACT]),
-    (r"windows/[^/]+", [CONTRACT]),
     (r"main(_web)?\.cpp", [r"(game|input|replay|render|audio|tools)/[^/]+", CONTRACT]),
     # The layer includes only itself; its backends and OS folders are its own.
     (r"platform/.+", [r"platform/.+"]),

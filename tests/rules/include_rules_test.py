@@ -17,7 +17,7 @@ CASES = [
     ("input/pad_input.cpp", "replay/replay.h", True),
     ("replay/replay.cpp", "input/actions.h", True),
     ("render/hud.cpp", "tools/capture.h", True),
-    ("tools/capture.cpp", "platform/batch.h", True),
+    ("tools/capture.cpp", "platform/backend.h", True),
     ("game/play.cpp", "platform/sdl/window_sdl.h", True),
     ("platform/shapes.cpp", "game/world.h", True),
     ("audio/cues.cpp", "game/step.h", True),
@@ -26,7 +26,8 @@ CASES = [
     ("game/frame.cpp", "input/actions.h", False),
     ("game/frame.cpp", "replay/run_recorder.h", False),
     ("replay/replay_viewer.cpp", "game/frame.h", False),
-    ("tools/replay_file.cpp", "platform/file_replace.h", False),
+    ("tools/replay_file.cpp", "platform/platform_file_replace.h", False),
+    ("tools/replay_file.cpp", "platform/core/batch.h", True),
     ("render/touch_draw.h", "input/touch_input.h", False),
 ]
 

@@ -11,7 +11,7 @@
 
 #include "game/frame.h"
 #include "input/touch_input.h"
-#include "platform/touch_state.h"
+#include "platform/core/touch_state.h"
 
 namespace {
 

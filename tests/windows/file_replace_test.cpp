@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_replace.h"
+#include "platform/platform_file_replace.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // the shared pad state (pad_state.h); this file only samples.
 #include "platform/sdl/gamepad_sdl.h"
 
-#include "platform/pad_state.h"
+#include "platform/core/pad_state.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // Test hooks: synthetic SDL events and read-back of the presented frame.
 #include <SDL.h>
 
-#include "platform/batch.h"
+#include "platform/core/batch.h"
 #include "platform/sdl/gamepad_sdl.h"
 #include "platform/sdl/keys_sdl.h"
-#include "platform/testing.h"
+#include "platform/platform_testing.h"
+#include "platform/sdl/window_sdl.h"
 
 namespace {
 
@@ -201,3 +202,9 @@ void testingSetPadAxis(int pad, int axis, float value) {
     if (joystick == nullptr || axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return;
     SDL_JoystickSetVirtualAxis(joystick, axis, sdlAxisValue(value));
 }
+
+Vector2 testingMouseInWindow() { return sdlPointerInWindow(); }
+
+long testingPresentedFrames() { return sdlPresentedFrames(); }
+
+long testingOffScreenSleeps() { return sdlOffScreenSleeps(); }

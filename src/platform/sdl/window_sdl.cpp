@@ -1,5 +1,5 @@
-// The window, its GL context, the frame loop's timing and the input state,
-// on SDL2.
+// The desktop's backend (backend.h) on SDL2: the window, its GL context, the
+// frame loop's timing and the events that feed the shared input state.
 //
 // A frame ends in EndDrawing, in this order: present the scene on the window
 // and swap, wait out the rest of the target frame time, measure the whole
@@ -37,16 +37,17 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/batch.h"
-#include "platform/input_state.h"
+#include "platform/backend.h"
+#include "platform/core/batch.h"
+#include "platform/core/input_state.h"
+#include "platform/core/window.h"
 #include "platform/sdl/display_sdl.h"
 #include "platform/sdl/gamepad_sdl.h"
 #include "platform/sdl/keys_sdl.h"
 #include "platform/sdl/leak_check_gl.h"
+#include "platform/sdl/window_sdl.h"
 #include "platform/sdl/x11_sdl.h"
 #include "platform/platform.h"
-#include "platform/testing.h"
-#include "platform/window_state.h"
 
 namespace {
 
@@ -64,12 +65,9 @@ constexpr double kFrameWaitSeconds = 2.0;
 // framed the window. Screen units.
 constexpr WindowFrame kFrameAllowance = {40, 8, 8, 8};
 
-struct WindowState {
-    unsigned int configFlags = 0;
+struct SdlWindowState {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    int screenWidth = 0;   // the drawing size
-    int screenHeight = 0;
     PixelSize windowSize = {0, 0};    // screen units
     PixelSize drawableSize = {0, 0};  // pixels
     PixelSize windowedSize = {0, 0};  // to return to from borderless windowed
@@ -87,12 +85,11 @@ struct WindowState {
     int targetFps = 0;  // 0: no frame limit
     Uint64 startTicks = 0;
     Uint64 frameStartTicks = 0;
-    float frameTime = 0.0f;  // seconds, the whole previous frame
 
     Vector2 mouse = {0.0f, 0.0f};  // window units, as the events report it
 };
 
-WindowState state;
+SdlWindowState state;
 
 bool hasText(const char* s) { return s != nullptr && s[0] != '\0'; }
 
@@ -146,7 +143,7 @@ double secondsBetween(Uint64 from, Uint64 to) {
 // Sleeps while more than the spin margin is left, then spins, so the frame
 // ends within microseconds of its target. The sleep is to the microsecond,
 // not SDL_Delay's whole milliseconds, which would leave up to two of them to
-// spin on a still screen that draws nothing (BM_PlayFramesPerSecond/scene:2).
+// spin on a still screen that draws nothing.
 void waitForFrameEnd() {
     Uint64 now = SDL_GetPerformanceCounter();
     if (state.targetFps > 0) {
@@ -160,7 +157,7 @@ void waitForFrameEnd() {
             now = SDL_GetPerformanceCounter();
         }
     }
-    state.frameTime = static_cast<float>(secondsBetween(state.frameStartTicks, now));
+    windowFrameTimed(static_cast<float>(secondsBetween(state.frameStartTicks, now)));
     state.frameStartTicks = now;
 }
 
@@ -220,7 +217,7 @@ void fitToRealFrame() {
         return;
     }
     state.fitPending = false;
-    const int width = state.screenWidth, height = state.screenHeight;
+    const int width = GetScreenWidth(), height = GetScreenHeight();
     PresentRect place = placeWindow(width, height, PresentRect{usable.x, usable.y, usable.w, usable.h},
                                     frame, kMinWindowSize);
     PixelSize now = {0, 0};
@@ -308,11 +305,6 @@ void pollInput() {
     refreshSizes();
 }
 
-void resetInput() {
-    inputReleaseAll();
-    state.mouse = Vector2{0.0f, 0.0f};
-}
-
 void closeSdlWindow() {
     closeGamepads();
     if (state.context != nullptr) SDL_GL_DeleteContext(state.context);
@@ -324,30 +316,22 @@ void closeSdlWindow() {
 
 }  // namespace
 
-void SetConfigFlags(unsigned int flags) { state.configFlags = flags; }
-
-void InitWindow(int width, int height, const char* title) {
-    if (IsWindowReady()) {
-        TraceLog(LOG_WARNING, "WINDOW: already open");
-        return;
-    }
-    bool hidden = (state.configFlags & FLAG_WINDOW_HIDDEN) != 0;
+int backendOpenWindow(int width, int height, const char* title, unsigned int configFlags) {
+    bool hidden = (configFlags & FLAG_WINDOW_HIDDEN) != 0;
     if (!initVideo(hidden)) {
         TraceLog(LOG_WARNING, "WINDOW: no display to open a window on (%s)", SDL_GetError());
-        windowSetFailure(WINDOW_FAILURE_NO_DISPLAY);
-        return;
+        return WINDOW_FAILURE_NO_DISPLAY;
     }
     // From here on the display answered: what fails is OpenGL (the window
-    // asks for a GL-capable visual, the context for 3.3 core, the batch for
-    // its shaders).
-    windowSetFailure(WINDOW_FAILURE_NO_OPENGL);
+    // asks for a GL-capable visual, the context for 3.3 core).
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    // Multisampling happens in the layer's own scene buffer, not the window's.
+    // The window's own framebuffer is never multisampled: the shapes draw
+    // their edges smooth themselves (core/batch.h).
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
@@ -359,7 +343,7 @@ void InitWindow(int width, int height, const char* title) {
     if (state.window == nullptr) {
         TraceLog(LOG_WARNING, "WINDOW: could not be created (%s)", SDL_GetError());
         quitVideo();
-        return;
+        return WINDOW_FAILURE_NO_OPENGL;
     }
     SDL_SetWindowMinimumSize(state.window, kMinWindowSize.width, kMinWindowSize.height);
     state.context = SDL_GL_CreateContext(state.window);
@@ -367,12 +351,12 @@ void InitWindow(int width, int height, const char* title) {
         TraceLog(LOG_WARNING, "WINDOW: no OpenGL 3.3 context (%s)", SDL_GetError());
         keepGlDriverLoadedForLeakCheck();  // a refused context leaves the driver's caches too
         closeSdlWindow();
-        return;
+        return WINDOW_FAILURE_NO_OPENGL;
     }
     keepGlDriverLoadedForLeakCheck();
     x11EndOnErrors(state.window);
     // Vertical sync is a wish: a driver that refuses it leaves the frame limiter alone.
-    SDL_GL_SetSwapInterval((state.configFlags & FLAG_VSYNC_HINT) != 0 ? 1 : 0);
+    SDL_GL_SetSwapInterval((configFlags & FLAG_VSYNC_HINT) != 0 ? 1 : 0);
 
     TraceLog(LOG_INFO, "WINDOW: %d x %d \"%s\"%s, video driver %s", width, height,
              title != nullptr ? title : "", hidden ? " (hidden)" : "", SDL_GetCurrentVideoDriver());
@@ -380,13 +364,10 @@ void InitWindow(int width, int height, const char* title) {
         TraceLog(LOG_INFO, "WINDOW: opened at %d x %d to fit the display", place.width,
                  place.height);
     }
-    if (!batchInit(width, height, (state.configFlags & FLAG_MSAA_4X_HINT) != 0)) {
-        closeSdlWindow();
-        return;
-    }
+    return WINDOW_FAILURE_NONE;
+}
 
-    state.screenWidth = width;
-    state.screenHeight = height;
+void backendWindowOpened(int, int, const char*) {
     openGamepads();
     refreshSizes();
     const Uint32 flags = SDL_GetWindowFlags(state.window);
@@ -396,26 +377,34 @@ void InitWindow(int width, int height, const char* title) {
     state.everShown = !state.hidden;
     state.presentedFrames = 0;
     state.offScreenSleeps = 0;
-    state.fitPending = !hidden && !isHeadlessDriver(SDL_GetCurrentVideoDriver());
-    resetInput();
+    const bool openedHidden = (windowConfigFlags() & FLAG_WINDOW_HIDDEN) != 0;
+    state.fitPending = !openedHidden && !isHeadlessDriver(SDL_GetCurrentVideoDriver());
     int mx = 0;
     int my = 0;
     SDL_GetMouseState(&mx, &my);
     state.mouse = Vector2{static_cast<float>(mx), static_cast<float>(my)};
     state.startTicks = SDL_GetPerformanceCounter();
     state.frameStartTicks = state.startTicks;
-    state.frameTime = 0.0f;
     state.lastFrameOnScreen = false;
-    windowOpened();
 }
 
-void closeBackendWindow() {
+void backendCloseWindow() {
     closeSdlWindow();
-    state.screenWidth = 0;
-    state.screenHeight = 0;
     state.windowSize = PixelSize{0, 0};
     state.drawableSize = PixelSize{0, 0};
-    resetInput();
+    state.mouse = Vector2{0.0f, 0.0f};
+}
+
+bool backendBorderless() { return isBorderless(); }
+
+PixelSize backendDrawableSize() { return drawableNow(); }
+
+void backendShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+// The context asked for above.
+const char* backendGlslPrelude() {
+    return "#version 330 core\n"
+           "#define SCREEN_SPACE noperspective\n";
 }
 
 void SetTargetFPS(int fps) {
@@ -426,16 +415,10 @@ void SetTargetFPS(int fps) {
     }
 }
 
-float GetFrameTime() { return state.frameTime; }
-
 double GetTime() {
     if (state.startTicks == 0) return 0.0;
     return secondsBetween(state.startTicks, SDL_GetPerformanceCounter());
 }
-
-int GetScreenWidth() { return state.screenWidth; }
-
-int GetScreenHeight() { return state.screenHeight; }
 
 void ToggleBorderlessWindowed() {
     if (!IsWindowReady()) return;
@@ -482,41 +465,17 @@ void SetWindowIcon(Image image) {
     SDL_FreeSurface(icon);
 }
 
-bool IsWindowState(unsigned int flag) {
-    if (!IsWindowReady()) return false;
-    unsigned int flags = state.configFlags | FLAG_WINDOW_RESIZABLE | FLAG_WINDOW_HIGHDPI;
-    if (isBorderless()) flags |= FLAG_BORDERLESS_WINDOWED_MODE;
-    return (flags & flag) != 0;
-}
-
 bool IsWindowFocused() { return IsWindowReady() && state.focused; }
 bool IsWindowMinimized() { return IsWindowReady() && state.minimized; }
 bool IsWindowHidden() { return IsWindowReady() && state.hidden; }
 
 Vector2 GetMousePosition() {
-    PresentView view = {PixelSize{state.screenWidth, state.screenHeight}, state.windowSize,
+    PresentView view = {PixelSize{GetScreenWidth(), GetScreenHeight()}, state.windowSize,
                         state.drawableSize};
     return gameFromWindowPoint(state.mouse, view);
 }
 
-Vector2 testingMouseInWindow() { return state.mouse; }
-
-void ShowCursor() {
-    if (IsWindowReady()) SDL_ShowCursor(SDL_ENABLE);
-}
-
-void HideCursor() {
-    if (IsWindowReady()) SDL_ShowCursor(SDL_DISABLE);
-}
-
-void BeginDrawing() {
-    if (IsWindowReady()) {
-        PixelSize drawable = drawableNow();
-        batchFitScene(drawable.width, drawable.height);
-    }
-    batchTargetScene();
-    batchResetCamera();
-}
+Vector2 sdlPointerInWindow() { return state.mouse; }
 
 void EndDrawing() {
     if (!IsWindowReady()) return;
@@ -548,5 +507,5 @@ void KeepLastFrame() {
     pollInput();
 }
 
-long testingPresentedFrames() { return state.presentedFrames; }
-long testingOffScreenSleeps() { return state.offScreenSleeps; }
+long sdlPresentedFrames() { return state.presentedFrames; }
+long sdlOffScreenSleeps() { return state.offScreenSleeps; }

@@ -2,7 +2,8 @@
 // window really has, and an end in the game's own words when the X server
 // reports an error or goes away. Both do nothing on any other video driver.
 // Xlib's names clash with the layer's (Font), so this header and its file
-// keep to SDL's types.
+// keep to SDL's types. Defined in os/posix/sdl/x11_sdl.cpp, and as nothing
+// in os/windows/sdl/x11_windows.cpp.
 #pragma once
 
 #include <SDL.h>

@@ -1,5 +1,5 @@
 // The browser's audio prints nothing to a terminal: nothing to quiet.
-#include "platform/audio_probe.h"
+#include "platform/backend.h"
 
 void beginQuietDeviceProbe() {}
 

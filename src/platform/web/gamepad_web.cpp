@@ -17,7 +17,7 @@
 
 #include <cstring>
 
-#include "platform/pad_state.h"
+#include "platform/core/pad_state.h"
 #include "platform/platform.h"
 #include "platform/web/gamepad_web.h"
 

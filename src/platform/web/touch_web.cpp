@@ -10,8 +10,9 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include "platform/touch_state.h"
+#include "platform/core/touch_state.h"
 #include "platform/web/touch_web.h"
+#include "platform/web/window_web.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The canvas, its WebGL 2 context, the frame's timing and the input state, in
-// a browser page through Emscripten's html5 API.
+// The browser's backend (backend.h): the canvas, its WebGL 2 context, the
+// frame's timing and the events that feed the shared input state, in a page
+// through Emscripten's html5 API.
 //
 // The browser owns the loop: the page's main loop calls one frame per
 // animation frame, and EndDrawing only presents, measures the frame, clears
@@ -44,26 +45,25 @@
 
 #include <cmath>
 
-#include "platform/batch.h"
-#include "platform/gl_api.h"
-#include "platform/input_state.h"
-#include "platform/touch_state.h"
+#include "platform/backend.h"
+#include "platform/core/batch.h"
+#include "platform/core/gl_api.h"
+#include "platform/core/input_state.h"
+#include "platform/core/touch_state.h"
+#include "platform/core/window.h"
 #include "platform/platform.h"
 #include "platform/web/gamepad_web.h"
 #include "platform/web/keys_web.h"
 #include "platform/web/touch_web.h"
-#include "platform/window_state.h"
+#include "platform/web/window_web.h"
 
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
 struct PageState {
-    unsigned int configFlags = 0;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-    int screenWidth = 0;  // the drawing size
-    int screenHeight = 0;
-    PixelSize drawingSize = {0, 0};  // the same, known from before the window is ready
+    PixelSize drawingSize = {0, 0};  // known from before the window is ready
     PixelSize cssSize = {0, 0};       // the canvas on the page, CSS pixels
     PixelSize askedSize = {0, 0};     // the drawing buffer asked for, pixels
     PixelSize drawableSize = {0, 0};  // the one the browser granted
@@ -71,7 +71,6 @@ struct PageState {
 
     double startMs = 0.0;
     double frameStartMs = 0.0;
-    float frameTime = 0.0f;  // seconds, the whole previous frame
 
     bool focused = false;
     bool hidden = false;
@@ -247,15 +246,8 @@ void destroyContext() {
 
 }  // namespace
 
-void SetConfigFlags(unsigned int flags) { state.configFlags = flags; }
-
-void InitWindow(int width, int height, const char* title) {
-    if (IsWindowReady()) {
-        TraceLog(LOG_WARNING, "WINDOW: already open");
-        return;
-    }
+int backendOpenWindow(int width, int height, const char* title, unsigned int) {
     // A page always has its display; what it may lack is WebGL 2.
-    windowSetFailure(WINDOW_FAILURE_NO_OPENGL);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -263,7 +255,8 @@ void InitWindow(int width, int height, const char* title) {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_FALSE;
     attributes.stencil = EM_FALSE;
-    // Anti-aliasing happens in the layer's own scene buffer, not the canvas's.
+    // The canvas is never multisampled: the shapes draw their edges smooth
+    // themselves (core/batch.h).
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
@@ -272,21 +265,17 @@ void InitWindow(int width, int height, const char* title) {
                                   EMSCRIPTEN_RESULT_SUCCESS) {
         TraceLog(LOG_WARNING, "WINDOW: no WebGL 2 context on the page's canvas");
         destroyContext();
-        return;
+        return WINDOW_FAILURE_NO_OPENGL;
     }
     if (title != nullptr) emscripten_set_window_title(title);
     state.drawingSize = PixelSize{width, height};
     refreshSizes();
-    if (!batchInit(width, height, (state.configFlags & FLAG_MSAA_4X_HINT) != 0)) {
-        destroyContext();
-        return;
-    }
+    return WINDOW_FAILURE_NONE;
+}
+
+void backendWindowOpened(int width, int height, const char* title) {
     TraceLog(LOG_INFO, "WINDOW: %d x %d \"%s\" on a %d x %d canvas", width, height,
              title != nullptr ? title : "", state.drawableSize.width, state.drawableSize.height);
-
-    state.screenWidth = width;
-    state.screenHeight = height;
-    inputReleaseAll();
     resetGamepads();
     state.mouse = Vector2{0.0f, 0.0f};
     state.contextLost = false;
@@ -300,34 +289,46 @@ void InitWindow(int width, int height, const char* title) {
     listen(true);
     state.startMs = emscripten_get_now();
     state.frameStartMs = state.startMs;
-    state.frameTime = 0.0f;
-    windowOpened();
 }
 
-void closeBackendWindow() {
+void backendCloseWindow() {
     listen(false);
     destroyContext();
     resetGamepads();
-    state.screenWidth = 0;
-    state.screenHeight = 0;
     state.askedSize = PixelSize{0, 0};
     state.contextLost = false;
+}
+
+bool backendBorderless() { return isFullscreen(); }
+
+PixelSize backendDrawableSize() {
+    refreshSizes();
+    return state.drawableSize;
+}
+
+void backendShowCursor(bool shown) {
+    if (shown) {
+        EM_ASM({ document.getElementById('canvas').style.removeProperty('cursor'); });
+    } else {
+        EM_ASM({ document.getElementById('canvas').style.cursor = 'none'; });
+    }
+}
+
+// WebGL 2's GLSL, which has no noperspective (core/gl_api.h).
+const char* backendGlslPrelude() {
+    return "#version 300 es\n"
+           "precision highp float;\n"
+           "#define SCREEN_SPACE\n";
 }
 
 // The browser paces the frames (one per display refresh); there is nothing
 // to wait out.
 void SetTargetFPS(int) {}
 
-float GetFrameTime() { return state.frameTime; }
-
 double GetTime() {
     if (state.startMs == 0.0) return 0.0;
     return (emscripten_get_now() - state.startMs) / 1000.0;
 }
-
-int GetScreenWidth() { return state.screenWidth; }
-
-int GetScreenHeight() { return state.screenHeight; }
 
 // The page's borderless fullscreen is the canvas in fullscreen. Browsers
 // grant it only while the player's last key or click is recent (a few
@@ -352,13 +353,6 @@ void ToggleBorderlessWindowed() {
 // The page's favicon and manifest are the game's icons in a browser.
 void SetWindowIcon(Image) {}
 
-bool IsWindowState(unsigned int flag) {
-    if (!IsWindowReady()) return false;
-    unsigned int flags = state.configFlags | FLAG_WINDOW_RESIZABLE | FLAG_WINDOW_HIGHDPI;
-    if (isFullscreen()) flags |= FLAG_BORDERLESS_WINDOWED_MODE;
-    return (flags & flag) != 0;
-}
-
 // A page hidden since the last frame (a tab in the background, the context
 // taken away) lost the player's attention even if it is back now.
 bool IsWindowFocused() {
@@ -371,26 +365,9 @@ bool IsWindowHidden() { return IsWindowReady() && (state.hidden || state.context
 Vector2 GetMousePosition() { return gameFromCanvasPoint(state.mouse); }
 
 Vector2 gameFromCanvasPoint(Vector2 css) {
-    PresentView view = {PixelSize{state.screenWidth, state.screenHeight}, state.cssSize,
+    PresentView view = {PixelSize{GetScreenWidth(), GetScreenHeight()}, state.cssSize,
                         state.drawableSize};
     return gameFromWindowPoint(css, view);
-}
-
-void ShowCursor() {
-    if (IsWindowReady()) EM_ASM({ document.getElementById('canvas').style.removeProperty('cursor'); });
-}
-
-void HideCursor() {
-    if (IsWindowReady()) EM_ASM({ document.getElementById('canvas').style.cursor = 'none'; });
-}
-
-void BeginDrawing() {
-    if (IsWindowReady()) {
-        refreshSizes();
-        batchFitScene(state.drawableSize.width, state.drawableSize.height);
-    }
-    batchTargetScene();
-    batchResetCamera();
 }
 
 namespace {
@@ -399,12 +376,13 @@ namespace {
 // controllers.
 void finishFrame() {
     double now = emscripten_get_now();
-    state.frameTime = static_cast<float>((now - state.frameStartMs) / 1000.0);
+    float frameTime = static_cast<float>((now - state.frameStartMs) / 1000.0);
     state.frameStartMs = now;
     if (heldClock.held) {
-        state.frameTime = heldClock.framesGranted > 0 ? kHeldFrameTime : 0.0f;
+        frameTime = heldClock.framesGranted > 0 ? kHeldFrameTime : 0.0f;
         if (heldClock.framesGranted > 0) --heldClock.framesGranted;
     }
+    windowFrameTimed(frameTime);
     inputClearPressed();
     touchEndFrame();
     pollGamepads();
