@@ -262,7 +262,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_state() {
                           static_cast<int>(session.clock.device), w.reduceShake ? "true" : "false",
                           w.possessions, haveRun ? "true" : "false", static_cast<int>(link.state),
                           watching ? "true" : "false", viewer.replay ? viewer.cursor.step : 0u,
-                          viewer.replay ? replayStepCount(*viewer.replay) : 0u,
+                          viewer.replay ? viewer.total : 0u,
                           viewer.ended ? "true" : "false", worldChecksum(w),
                           viewer.replay ? viewer.replay->checksum : 0u,
                           viewer.replay ? static_cast<int>(viewer.replay->end) : 0);

@@ -148,6 +148,17 @@ TEST(WonRunReplay, RecordsSmallAndRepeatsTheRunExactly) {
     writeBytes(elsewherePath, encodeReplay(elsewhere));
     const std::string cutPath = std::string(VZ_TEST_BINARY_DIR) + "/won_run_cut.vzr";
     writeBytes(cutPath, std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+    // Crafted as an attacker would, sealed with a good check: a won run said
+    // to be lost, and one that goes on for hours after it was won.
+    Replay calledLost = read;
+    calledLost.end = RunEnd::Lost;
+    const std::string calledLostPath = std::string(VZ_TEST_BINARY_DIR) + "/won_run_called_lost.vzr";
+    writeBytes(calledLostPath, encodeReplay(calledLost));
+    Replay goesOn = read;
+    goesOn.inputs.push_back(InputRun{InputFrame{{0.0f, 0.0f}, {640.0f, 360.0f}, false, false},
+                                     kReplayMaxSteps - static_cast<uint32_t>(run.steps)});
+    const std::string goesOnPath = std::string(VZ_TEST_BINARY_DIR) + "/won_run_goes_on.vzr";
+    writeBytes(goesOnPath, encodeReplay(goesOn));
     char checksum[16];
     std::snprintf(checksum, sizeof checksum, "0x%08x", recorded.checksum);
     const struct {
@@ -168,6 +179,11 @@ TEST(WonRunReplay, RecordsSmallAndRepeatsTheRunExactly) {
              }() +
              ")\n"},
         {cutPath, 2, "REPLAY_REFUSED: " + cutPath + ": the replay is cut short: part of it is missing\n"},
+        {calledLostPath, 1,
+         "REPLAY_MISMATCHED: " + calledLostPath + ": the run ended won, where the recording says lost (checksum " +
+             checksum + " after " + std::to_string(run.steps) + " steps, recorded " + checksum + ")\n"},
+        {goesOnPath, 2,
+         "REPLAY_REFUSED: " + goesOnPath + ": the replay holds steps after its run was won or lost\n"},
     };
     for (const auto& r : runs) {
         const Verified v = verifyWithTheGame(r.path);

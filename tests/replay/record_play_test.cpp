@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+
+#include "platform/file_replace.h"
 #include "play/play_driver.h"
 #include "tools/record_play.h"
 #include "tools/replay_file.h"
@@ -122,6 +125,41 @@ TEST_F(RecordPlay, EachRestartWritesTheEndedRunAndTheGameVerifiesIt) {
     closeRecording(session);
     open = false;
     EXPECT_EQ(contents(path), before);
+}
+
+void raiseTerm() { raise(SIGTERM); }
+
+// SIGTERM the very moment the ended run's replay takes its name: the run is
+// written whole all the same, and only then does the signal end the game.
+TEST_F(RecordPlay, ASignalWhileTheEndedRunIsWrittenWaitsForIt) {
+    const std::string path = scratchPath("signalled.vzr");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGTERM, SIG_DFL);
+        if (!openRecording(session, path.c_str())) _exit(10);
+        pressKey(KEY_ENTER);
+        for (int n = 0; n < kPatience && world().mode != GameMode::Playing; ++n) recordingFrame(session);
+        for (int i = 0; i < 120; ++i) {
+            testingPushMouseMove(700.0f + 3.0f * i, 320.0f);
+            if (i % 40 == 0) clickButton(MOUSE_BUTTON_LEFT);
+            recordingFrame(session);
+        }
+        fileReplaceNamedHook = raiseTerm;
+        pressKey(KEY_R);
+        for (int n = 0; n < kPatience; ++n) recordingFrame(session);
+        _exit(11);  // the signal never came
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    Replay replay;
+    std::string why;
+    ASSERT_TRUE(readReplayFile(path.c_str(), replay, why)) << why;
+    EXPECT_EQ(replay.end, RunEnd::Restarted);
+    EXPECT_GT(replayStepCount(replay), 100u);
+    std::string out;
+    EXPECT_EQ(verifyWithTheGame(path, out), 0) << out;
 }
 
 TEST_F(RecordPlay, AReplayThatCannotBeWrittenIsSaidAndLeavesNothing) {
