@@ -17,6 +17,7 @@
 #include "replay/replay_link.h"
 #include "replay/replay_viewer.h"
 #include "replay/run_recorder.h"
+#include "replay/watch_hand_over.h"
 #include "input/touch_input.h"
 #include "render/control_words.h"
 #include "render/render.h"
@@ -44,8 +45,7 @@ ReplayLink link;       // what the page was opened with
 ReplayViewer viewer;
 bool watching = false;
 bool watchAsked = false;  // the page's WATCH button
-int fingersBefore = 0;    // on the glass last frame, while watching
-bool tappedToPlay = false;  // a finger at the replay's end plays on once lifted
+WatchHandOver handOver;
 std::string offersShown;
 
 bool runEnded(const World& world) {
@@ -98,51 +98,24 @@ void drawWatching() {
 void startWatching() {
     openViewer(viewer, link.replay, *session.world);
     watching = true;
-    tappedToPlay = false;
-    fingersBefore = GetTouchPointCount();
-}
-
-// The watched run has ended and the player takes over with a run of their
-// own, recorded as any other; the press that took over is spent on this frame.
-void takeOver() {
-    World& world = *session.world;
-    watching = false;
-    recordRunStart(recorder, world);
-    startRun(world);
-    session.clock.accumulator = 0.0;
-    session.clock.pendingLaunch = false;
-    // The player is here: they just pressed. Whether they leave is judged
-    // from the run's first frame on, not from before the replay.
-    session.playerPresent = false;
-    repaintBackdropIfCleared();
-    BeginDrawing();
-    ClearBackground(kClearColor);
-    drawFrame(world, 0.0f, GetMousePosition(), false, session.last.device,
-              usesPhoneLayout(session.last.device, GetTouchScreenScale()));
-    EndDrawing();
+    startHandOver(handOver);
 }
 
 // One frame of a replay: SPACE pauses, the arrows skip and step, ESC goes
 // back to the title; at its end ENTER, a click or a tap plays on.
 void watchFrame() {
     World& world = *session.world;
-    const int fingers = GetTouchPointCount();
-    const bool tapped = fingers > 0 && fingersBefore == 0;
-    fingersBefore = fingers;
-    if (tapped) session.last.device = session.clock.device = InputDevice::Touch;
+    const HandOverFrame now = sampleHandOver(handOver, viewer.ended);
+    if (now.tapped) session.last.device = session.clock.device = InputDevice::Touch;
     if (IsKeyPressed(KEY_ESCAPE)) {
         watching = false;
         world.mode = GameMode::Title;
         return;
     }
-    const bool playOn = IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER) ||
-                        IsMouseButtonPressed(MOUSE_BUTTON_LEFT) || tapped;
-    // A finger plays on once it has left the glass, so that the new run's
-    // touch controls never see half a tap.
-    if (viewer.ended && tapped) tappedToPlay = true;
-    if (viewer.ended && ((playOn && !tapped) || (tappedToPlay && fingers == 0))) {
-        tappedToPlay = false;
-        takeOver();
+    if (now.takeOver) {
+        // A run of the player's own, recorded as any other.
+        watching = false;
+        takeOverFromReplay(session);
         return;
     }
     viewerFrame(viewer, sampleViewerKeys(world), GetFrameTime());
