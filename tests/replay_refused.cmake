@@ -1,5 +1,5 @@
-# Files that are no replay this build can play: --replay PATH --verify and
-# --replay PATH each print the one REPLAY_REFUSED line with the reason, exit
+# Files that are no replay this build can play: --replay PATH --verify,
+# --replay PATH --link and --replay PATH each print the one REPLAY_REFUSED line with the reason, exit
 # with 2, and do nothing else (no window is opened, nothing on standard
 # error). Devices that never end and a sparse file of 2 GB are among them:
 # the head alone refuses them. Replays that read, match and do not match are
@@ -50,7 +50,7 @@ foreach(case IN LISTS cases)
   else()
     set(path "${WORK_DIR}/${name}")
   endif()
-  foreach(mode "--verify" "")
+  foreach(mode "--verify" "--link" "")
     execute_process(
       COMMAND ${GAME} --replay ${path} ${mode}
       RESULT_VARIABLE code
