@@ -4,14 +4,17 @@
 // Every run is recorded in memory as the desktop's --record records it; the
 // newest one that ended is kept until the next ends, and nothing is sent or
 // stored. The end panels offer SHARE, which hands the page a link with that
-// run in its fragment; a page opened with such a link offers WATCH on the
-// title, which plays the run back as --replay does, then a run of the
-// player's own.
+// run in its fragment, and SAVE, which hands it the run's file, the very bytes
+// --record writes; a page opened with such a link offers WATCH on the title,
+// which plays the run back as --replay does, then a run of the player's own.
+// A replay file dropped on the page or picked on the title is watched the
+// same way, or refused with the reason a link would be.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/play.h"
 #include "replay/replay_link.h"
@@ -34,6 +37,7 @@ bool hostsHoldFire = false;
 constexpr float kHeldFireTimer = 1.0f;  // s: never reaches zero in a frame
 
 constexpr int kShareKey = 67;  // C
+constexpr int kSaveKey = 70;   // F: no key of play's
 constexpr int kWatchKey = 86;  // V
 constexpr Color kClearColor = {0, 0, 0, 255};
 
@@ -41,7 +45,9 @@ RunRecorder recorder;
 Replay lastRun;        // the newest run that ended
 bool haveRun = false;
 std::string shareFragment;  // lastRun as a link's fragment, made when first asked
-ReplayLink link;       // what the page was opened with
+std::vector<unsigned char> saveBytes;  // lastRun as a file, made when first asked
+ReplayLink link;       // what the page was opened with, or the file dropped or picked since
+bool fileToWatch = false;  // a file just taken: watched from the next frame
 ReplayViewer viewer;
 bool watching = false;
 bool watchAsked = false;  // the page's WATCH button
@@ -58,6 +64,7 @@ void keepFinishedRun() {
     recorder.finished.clear();
     haveRun = true;
     shareFragment.clear();
+    saveBytes.clear();
 }
 
 const std::string& sharedFragment() {
@@ -78,6 +85,16 @@ void tellOffers() {
     if (offersShown == list) return;
     offersShown = list;
     EM_ASM({ if (Module.onOffers) Module.onOffers(UTF8ToString($0)); }, list);
+}
+
+const std::vector<unsigned char>& savedBytes() {
+    if (saveBytes.empty() && haveRun) saveBytes = encodeReplay(lastRun);
+    return saveBytes;
+}
+
+void save() {
+    const std::vector<unsigned char>& bytes = savedBytes();
+    EM_ASM({ if (Module.onSave) Module.onSave(HEAPU8.slice($0, $0 + $1)); }, bytes.data(), bytes.size());
 }
 
 void share() {
@@ -161,10 +178,15 @@ void frame() {
     const World& before = *session.world;
     // The keys of this frame, read before the frame spends them.
     const bool shareNow = haveRun && runEnded(before) && IsKeyPressed(kShareKey);
-    const bool watchNow = link.state == ReplayLinkState::Offered && before.mode == GameMode::Title &&
-                          (IsKeyPressed(kWatchKey) || watchAsked);
+    const bool saveNow = haveRun && runEnded(before) && IsKeyPressed(kSaveKey);
+    const bool betweenRuns = before.mode == GameMode::Title || runEnded(before);
+    const bool watchNow = link.state == ReplayLinkState::Offered &&
+                          ((before.mode == GameMode::Title && (IsKeyPressed(kWatchKey) || watchAsked)) ||
+                           (betweenRuns && fileToWatch));
     watchAsked = false;
+    fileToWatch = false;
     if (shareNow) share();
+    if (saveNow) save();
     if (watchNow) {
         startWatching();
         watchFrame();
@@ -258,6 +280,55 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_share_fragment() {
     static const std::string none;
     if (watching || session.world == nullptr || !runEnded(*session.world)) return none.c_str();
     return sharedFragment().c_str();
+}
+
+// The page's SAVE button: the newest ended run's replay file goes to the
+// page (Module.onSave) while an end panel offers it. Called in the button's
+// own click, so the browser lets the page download it.
+extern "C" EMSCRIPTEN_KEEPALIVE void vz_save() {
+    if (!watching && session.world != nullptr && haveRun && runEnded(*session.world)) save();
+}
+
+// The largest replay file the page reads: one byte more tells it is too long.
+extern "C" EMSCRIPTEN_KEEPALIVE int vz_replay_max_bytes() { return static_cast<int>(kReplayMaxBytes); }
+
+// Room for a replay file of `size` bytes, which the page fills before
+// vz_watch_file.
+std::vector<unsigned char> fileBytes;
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned char* vz_file_room(int size) {
+    fileBytes.assign(size < 0 ? 0 : static_cast<size_t>(size), 0);
+    return fileBytes.data();
+}
+
+// The replay file dropped on the page or picked on the title, now in the
+// room: 1 when it is watched from the next frame, 0 when refused (the page
+// is told why, as for a link), -1 while a run is under way, which a file
+// does not interrupt.
+extern "C" EMSCRIPTEN_KEEPALIVE int vz_watch_file() {
+    std::vector<unsigned char> bytes;
+    bytes.swap(fileBytes);
+    if (session.world == nullptr) return -1;
+    const World& world = *session.world;
+    if (!watching && world.mode != GameMode::Title && !runEnded(world)) return -1;
+    Replay replay;
+    const ReplayError error = decodeReplay(bytes.data(), bytes.size(), replay);
+    if (error != ReplayError::None) {
+        const std::string message = replayFileMessage(error);
+        EM_ASM({ if (Module.onReplayNote) Module.onReplayNote(UTF8ToString($0)); }, message.c_str());
+        return 0;
+    }
+    if (watching) {
+        // The run watched now goes; the new one starts from the title.
+        watching = false;
+        session.world->mode = GameMode::Title;
+    }
+    link = ReplayLink{};
+    link.state = ReplayLinkState::Offered;
+    link.replay = std::move(replay);
+    session.offers.watch = true;
+    fileToWatch = true;
+    EM_ASM({ if (Module.onReplayNote) Module.onReplayNote(""); });
+    return 1;
 }
 
 // The page's WATCH button: watch the shared run from the next frame.
