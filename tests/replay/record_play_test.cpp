@@ -130,7 +130,9 @@ TEST_F(RecordPlay, EachRestartWritesTheEndedRunAndTheGameVerifiesIt) {
 void raiseTerm() { raise(SIGTERM); }
 
 // SIGTERM the very moment the ended run's replay takes its name: the run is
-// written whole all the same, and only then does the signal end the game.
+// written whole all the same, and only then does the signal take its course:
+// the window's quit where the layer turns it into one, else the process's
+// end.
 TEST_F(RecordPlay, ASignalWhileTheEndedRunIsWrittenWaitsForIt) {
     const std::string path = scratchPath("signalled.vzr");
     const pid_t child = fork();
@@ -147,12 +149,16 @@ TEST_F(RecordPlay, ASignalWhileTheEndedRunIsWrittenWaitsForIt) {
         }
         fileReplaceNamedHook = raiseTerm;
         pressKey(KEY_R);
-        for (int n = 0; n < kPatience; ++n) recordingFrame(session);
+        for (int n = 0; n < kPatience; ++n) {
+            if (!recordingFrame(session)) _exit(0);  // the quit the signal became
+        }
         _exit(11);  // the signal never came
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "status " << status;
     Replay replay;
     std::string why;
     ASSERT_TRUE(readReplayFile(path.c_str(), replay, why)) << why;
