@@ -1,13 +1,14 @@
 """The desktop build beside the page, for runs that travel between them:
 its --replay ... --verify, and a run it records with --record as a player
-would, on the X server the browser tests run on (scripts/with_xvfb.sh), its
-keys sent by xdotool.
+would, on an X server of its own (scripts/with_xvfb.sh, so that no browser
+window takes its focus), its keys sent by xdotool.
 
 The desktop build is VZ_GAME_EXE, or build/varnek-zolt in the project."""
 import os
 import re
 import shutil
 import subprocess
+import sys
 import time
 
 from engine import CannotDo
@@ -34,13 +35,26 @@ def verify(path):
     return done.returncode, done.stdout.strip()
 
 
-def record_lost_run(path, timeout_s=60.0):
-    """--record PATH on the X server: ENTER, then standing still under the
-    Hosts' fire until the run is lost and written. Returns the line the
-    game printed for it."""
+def record_lost_run(path):
+    """--record PATH, played on an X server of its own: ENTER, then standing
+    still under the Hosts' fire until the run is lost and written. Returns
+    the REPLAY_WRITTEN line the game printed for it."""
     require_game()
-    if not os.environ.get('DISPLAY') or not shutil.which('xdotool'):
-        raise CannotDo('recording a desktop run needs an X server and xdotool (scripts/with_xvfb.sh)')
+    here = os.path.dirname(os.path.abspath(__file__))
+    with_xvfb = os.path.join(here, '..', '..', 'scripts', 'with_xvfb.sh')
+    if not shutil.which('xdotool') or not shutil.which('Xvfb'):
+        raise CannotDo('recording a desktop run needs Xvfb and xdotool (scripts/deps.sh test)')
+    done = subprocess.run([with_xvfb, sys.executable, os.path.abspath(__file__), path], capture_output=True,
+                          text=True, timeout=180)
+    written = WRITTEN.search(done.stdout)
+    if done.returncode != 0 or not written:
+        raise AssertionError('the desktop build wrote no run: %r %r' % (done.stdout, done.stderr))
+    return written.group(0)
+
+
+def play_lost_run(path, timeout_s=60.0):
+    """On the X server this process was given: the run, and the game's
+    output on standard output."""
     if os.path.exists(path):
         os.remove(path)
     env = dict(os.environ, ALSOFT_DRIVERS='null')
@@ -58,7 +72,9 @@ def record_lost_run(path, timeout_s=60.0):
     finally:
         game.terminate()  # the window's quit: the run written stays
         out, _ = game.communicate(timeout=30)
-    written = WRITTEN.search(out)
-    if not written:
-        raise AssertionError('the desktop build wrote no run: %r' % out)
-    return written.group(0)
+    sys.stdout.write(out)
+    return 0 if WRITTEN.search(out) else 1
+
+
+if __name__ == '__main__':
+    sys.exit(play_lost_run(sys.argv[1]))

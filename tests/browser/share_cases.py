@@ -20,9 +20,16 @@ LINK_NONE, LINK_OFFERED, LINK_TOO_LONG, LINK_REFUSED = 0, 1, 2, 3
 LINK_KEY = '#replay='
 LONGEST_LINK = 32000  # characters of the fragment, the page's limit
 
-# The page's saved run, as base64.
-SAVED_RUN = ('var b = Module.savedRun; if (!b) return null; var s = "";'
-             'for (var i = 0; i < b.length; ++i) s += String.fromCharCode(b[i]); return btoa(s)')
+# The page's downloads, caught where the browser would take them (engines
+# differ in what they do with one: a dialog, a folder), by name and address.
+CATCH_DOWNLOADS = ('window.vzDownloads = [];'
+                   'HTMLAnchorElement.prototype.click = function () {'
+                   '  if (this.download) vzDownloads.push({name: this.download, href: this.href}); }')
+# The bytes of the latest download, as base64.
+DOWNLOADED = ('return fetch(vzDownloads[vzDownloads.length - 1].href).then(function (r) {'
+              '  return r.arrayBuffer(); }).then(function (buffer) {'
+              '  var b = new Uint8Array(buffer), s = "";'
+              '  for (var i = 0; i < b.length; ++i) s += String.fromCharCode(b[i]); return btoa(s); })')
 # A file of the given bytes (base64) dropped on the page, or picked with the
 # title's button, as the browser hands either to the page.
 AS_FILE = ('var s = atob(arguments[0]), bytes = new Uint8Array(s.length);'
@@ -32,6 +39,18 @@ DROP_FILE = AS_FILE + ('document.dispatchEvent(new DragEvent("drop", {dataTransf
                        ' cancelable: true}))')
 PICK_FILE = AS_FILE + ('var input = document.getElementById("pickFile"); input.files = files.files;'
                        'input.dispatchEvent(new Event("change"))')
+
+# The desktop's lost run, recorded once for every engine: its file.
+DESKTOP_RUN = {}
+
+
+def desktop_lost_run():
+    if 'path' not in DESKTOP_RUN:
+        path = os.path.join(tempfile.mkdtemp(prefix='vz-desktop-'), 'desktop.vzr')
+        desktop_run.record_lost_run(path)
+        DESKTOP_RUN['path'] = path
+    return DESKTOP_RUN['path']
+
 
 # What the page shows beside the game: its elements' ids.
 SHOWN = 'return document.getElementById(arguments[0]).getClientRects().length > 0'
@@ -126,14 +145,15 @@ class ShareCases(engines.EngineCase):
         self.assertTrue(self.shown('save'), 'the end panel offers no SAVE button')
         self.assertGreaterEqual(self.b.js('return document.getElementById("save").offsetHeight'), 48)
 
-        # F, then the button: the same bytes, which the desktop verifies.
+        # F, then the button: the same file, which the desktop verifies.
+        self.b.js(CATCH_DOWNLOADS)
         self.b.press('f')
-        self.b.wait_for('return !!Module.savedRun', 'F to save the run', timeout=10)
-        saved = self.b.js(SAVED_RUN)
-        self.b.js('Module.savedRun = null')
+        self.b.wait_for('return vzDownloads.length === 1', 'F to save the run', timeout=10)
+        self.assertEqual(self.b.js('return vzDownloads[0].name'), 'varnek-zolt-run.vzr')
+        saved = self.b.js_promise(DOWNLOADED)
         self.b.js('document.getElementById("save").click()')
-        self.b.wait_for('return !!Module.savedRun', 'the SAVE button', timeout=10)
-        self.assertEqual(self.b.js(SAVED_RUN), saved)
+        self.b.wait_for('return vzDownloads.length === 2', 'the SAVE button', timeout=10)
+        self.assertEqual(self.b.js_promise(DOWNLOADED), saved)
         folder = tempfile.mkdtemp(prefix='vz-runs-')
         page_file = os.path.join(folder, 'page.vzr')
         with open(page_file, 'wb') as f:
@@ -146,8 +166,7 @@ class ShareCases(engines.EngineCase):
 
         # A run the desktop recorded, verified there, then dropped on the
         # page's title and picked with its button: watched to its end.
-        desktop_file = os.path.join(folder, 'desktop.vzr')
-        desktop_run.record_lost_run(desktop_file)
+        desktop_file = desktop_lost_run()
         code, line = desktop_run.verify(desktop_file)
         self.assertEqual(code, 0, line)
         recorded = desktop_run.MATCHED.match(line)
