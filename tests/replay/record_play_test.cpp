@@ -53,6 +53,19 @@ int verifyWithTheGame(const std::string& path, std::string& out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The file holds a restarted run of some length, which the game's own check
+// finds repeats it.
+void expectRestartedRunThatVerifies(const std::string& path) {
+    Replay replay;
+    std::string why;
+    ASSERT_TRUE(readReplayFile(path.c_str(), replay, why)) << why;
+    EXPECT_EQ(replay.end, RunEnd::Restarted);
+    EXPECT_GT(replayStepCount(replay), 100u);
+    std::string out;
+    EXPECT_EQ(verifyWithTheGame(path, out), 0) << out;
+    EXPECT_EQ(out.rfind("REPLAY_MATCHED: " + path + ": restarted after ", 0), 0u) << out;
+}
+
 class RecordPlay : public ::testing::Test {
 protected:
     void SetUp() override { setenv("ALSOFT_DRIVERS", "null", 1); }
@@ -109,14 +122,7 @@ TEST_F(RecordPlay, EachRestartWritesTheEndedRunAndTheGameVerifiesIt) {
         pressKey(KEY_R);
         ASSERT_TRUE(framesUntil([&] { return exists(path); }));
         EXPECT_FALSE(session.writeFailed);
-        Replay replay;
-        std::string why;
-        ASSERT_TRUE(readReplayFile(path.c_str(), replay, why)) << why;
-        EXPECT_EQ(replay.end, RunEnd::Restarted);
-        EXPECT_GT(replayStepCount(replay), 100u);
-        std::string out;
-        EXPECT_EQ(verifyWithTheGame(path, out), 0) << out;
-        EXPECT_EQ(out.rfind("REPLAY_MATCHED: " + path + ": restarted after ", 0), 0u) << out;
+        expectRestartedRunThatVerifies(path);
         play(150);
     }
 
@@ -159,13 +165,7 @@ TEST_F(RecordPlay, ASignalWhileTheEndedRunIsWrittenWaitsForIt) {
     ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
                 (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << "status " << status;
-    Replay replay;
-    std::string why;
-    ASSERT_TRUE(readReplayFile(path.c_str(), replay, why)) << why;
-    EXPECT_EQ(replay.end, RunEnd::Restarted);
-    EXPECT_GT(replayStepCount(replay), 100u);
-    std::string out;
-    EXPECT_EQ(verifyWithTheGame(path, out), 0) << out;
+    expectRestartedRunThatVerifies(path);
 }
 
 TEST_F(RecordPlay, AReplayThatCannotBeWrittenIsSaidAndLeavesNothing) {
