@@ -1,6 +1,9 @@
-// The replay reader fed whatever libFuzzer makes, three ways: the bytes as a
-// file; the bytes behind a header and check made to fit them, so the coded
-// inputs are reached past the CRC; and the bytes as a shared link's text.
+// The replay reader fed whatever libFuzzer makes, four ways: the bytes as a
+// file in memory; the same bytes read a piece at a time, head first, as a
+// file on the disk is, which must come to the same verdict without reading
+// past what the head claims; the bytes behind a header and check made to fit
+// them, so the coded inputs are reached past the CRC; and the bytes as a
+// shared link's text.
 // What the reader accepts must be a replay a game could play, and must write
 // back to a replay that reads the same.
 #include <cmath>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "replay/replay.h"
+#include "replay/replay_source.h"
 #include "replay/replay_text.h"
 
 namespace {
@@ -77,6 +81,37 @@ void tryBytes(const unsigned char* data, size_t size) {
     }
 }
 
+struct Pieces {
+    const unsigned char* data;
+    size_t size;
+    size_t given;
+    size_t piece;
+};
+
+size_t readPieces(void* source, unsigned char* into, size_t size) {
+    Pieces& p = *static_cast<Pieces*>(source);
+    size_t n = p.size - p.given;
+    if (n > size) n = size;
+    if (n > p.piece) n = p.piece;
+    std::memcpy(into, p.data + p.given, n);
+    p.given += n;
+    return n;
+}
+
+void tryPieces(const unsigned char* data, size_t size) {
+    Replay whole;
+    const ReplayError wholeError = decodeReplay(data, size, whole);
+    Pieces pieces = {data, size, 0, 1 + size % 7};
+    Replay read;
+    const ReplayError error = readReplayFrom(readPieces, &pieces, read);
+    require(error == wholeError);
+    require(error != ReplayError::None || sameReplay(read, whole));
+    uint32_t length = 0;
+    const size_t head = size < kReplayHeadBytes ? size : kReplayHeadBytes;
+    const size_t most = readReplayHead(data, head, length) == ReplayError::None ? length + size_t{1} : head;
+    require(pieces.given <= most);
+}
+
 void putU32(std::vector<unsigned char>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
@@ -108,6 +143,7 @@ void tryText(const unsigned char* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tryBytes(data, size);
+    tryPieces(data, size);
     trySealed(data, size);
     tryText(data, size);
     return 0;

@@ -4,6 +4,7 @@
 #include "game/play.h"
 #include "tools/capture.h"
 #include "tools/record_play.h"
+#include "tools/replay_link_print.h"
 #include "tools/replay_verify.h"
 #include "tools/replay_watch.h"
 #include "tools/smoke_test.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--replay") == 0) {
         if (argc >= 4 && std::strcmp(argv[3], "--verify") == 0) {
             return runReplayVerify(argv[2]);
+        }
+        if (argc >= 4 && std::strcmp(argv[3], "--link") == 0) {
+            return runReplayLink(argv[2]);
         }
         return runReplayWatch(argv[2]);
     }

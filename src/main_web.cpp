@@ -4,19 +4,23 @@
 // Every run is recorded in memory as the desktop's --record records it; the
 // newest one that ended is kept until the next ends, and nothing is sent or
 // stored. The end panels offer SHARE, which hands the page a link with that
-// run in its fragment; a page opened with such a link offers WATCH on the
-// title, which plays the run back as --replay does, then a run of the
-// player's own.
+// run in its fragment, and SAVE, which hands it the run's file, the very bytes
+// --record writes; a page opened with such a link offers WATCH on the title,
+// which plays the run back as --replay does, then a run of the player's own.
+// A replay file dropped on the page or picked on the title is watched the
+// same way, or refused with the reason a link would be.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/play.h"
 #include "replay/replay_link.h"
 #include "replay/replay_viewer.h"
 #include "replay/run_recorder.h"
+#include "game/watch_hand_over.h"
 #include "input/touch_input.h"
 #include "render/control_words.h"
 #include "render/render.h"
@@ -33,6 +37,7 @@ bool hostsHoldFire = false;
 constexpr float kHeldFireTimer = 1.0f;  // s: never reaches zero in a frame
 
 constexpr int kShareKey = 67;  // C
+constexpr int kSaveKey = 70;   // F: no key of play's
 constexpr int kWatchKey = 86;  // V
 constexpr Color kClearColor = {0, 0, 0, 255};
 
@@ -40,12 +45,13 @@ RunRecorder recorder;
 Replay lastRun;        // the newest run that ended
 bool haveRun = false;
 std::string shareFragment;  // lastRun as a link's fragment, made when first asked
-ReplayLink link;       // what the page was opened with
+std::vector<unsigned char> saveBytes;  // lastRun as a file, made when first asked
+ReplayLink link;       // what the page was opened with, or the file dropped or picked since
+bool fileToWatch = false;  // a file just taken: watched from the next frame
 ReplayViewer viewer;
 bool watching = false;
 bool watchAsked = false;  // the page's WATCH button
-int fingersBefore = 0;    // on the glass last frame, while watching
-bool tappedToPlay = false;  // a finger at the replay's end plays on once lifted
+WatchHandOver handOver;
 std::string offersShown;
 
 bool runEnded(const World& world) {
@@ -58,6 +64,7 @@ void keepFinishedRun() {
     recorder.finished.clear();
     haveRun = true;
     shareFragment.clear();
+    saveBytes.clear();
 }
 
 const std::string& sharedFragment() {
@@ -80,6 +87,16 @@ void tellOffers() {
     EM_ASM({ if (Module.onOffers) Module.onOffers(UTF8ToString($0)); }, list);
 }
 
+const std::vector<unsigned char>& savedBytes() {
+    if (saveBytes.empty() && haveRun) saveBytes = encodeReplay(lastRun);
+    return saveBytes;
+}
+
+void save() {
+    const std::vector<unsigned char>& bytes = savedBytes();
+    EM_ASM({ if (Module.onSave) Module.onSave(HEAPU8.slice($0, $0 + $1)); }, bytes.data(), bytes.size());
+}
+
 void share() {
     EM_ASM({ if (Module.onShare) Module.onShare(UTF8ToString($0)); }, sharedFragment().c_str());
 }
@@ -98,51 +115,24 @@ void drawWatching() {
 void startWatching() {
     openViewer(viewer, link.replay, *session.world);
     watching = true;
-    tappedToPlay = false;
-    fingersBefore = GetTouchPointCount();
-}
-
-// The watched run has ended and the player takes over with a run of their
-// own, recorded as any other; the press that took over is spent on this frame.
-void takeOver() {
-    World& world = *session.world;
-    watching = false;
-    recordRunStart(recorder, world);
-    startRun(world);
-    session.clock.accumulator = 0.0;
-    session.clock.pendingLaunch = false;
-    // The player is here: they just pressed. Whether they leave is judged
-    // from the run's first frame on, not from before the replay.
-    session.playerPresent = false;
-    repaintBackdropIfCleared();
-    BeginDrawing();
-    ClearBackground(kClearColor);
-    drawFrame(world, 0.0f, GetMousePosition(), false, session.last.device,
-              usesPhoneLayout(session.last.device, GetTouchScreenScale()));
-    EndDrawing();
+    startHandOver(handOver);
 }
 
 // One frame of a replay: SPACE pauses, the arrows skip and step, ESC goes
 // back to the title; at its end ENTER, a click or a tap plays on.
 void watchFrame() {
     World& world = *session.world;
-    const int fingers = GetTouchPointCount();
-    const bool tapped = fingers > 0 && fingersBefore == 0;
-    fingersBefore = fingers;
-    if (tapped) session.last.device = session.clock.device = InputDevice::Touch;
+    const HandOverFrame now = sampleHandOver(handOver, viewer.ended);
+    if (now.tapped) session.last.device = session.clock.device = InputDevice::Touch;
     if (IsKeyPressed(KEY_ESCAPE)) {
         watching = false;
         world.mode = GameMode::Title;
         return;
     }
-    const bool playOn = IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER) ||
-                        IsMouseButtonPressed(MOUSE_BUTTON_LEFT) || tapped;
-    // A finger plays on once it has left the glass, so that the new run's
-    // touch controls never see half a tap.
-    if (viewer.ended && tapped) tappedToPlay = true;
-    if (viewer.ended && ((playOn && !tapped) || (tappedToPlay && fingers == 0))) {
-        tappedToPlay = false;
-        takeOver();
+    if (now.takeOver) {
+        // A run of the player's own, recorded as any other.
+        watching = false;
+        takeOverFromReplay(session);
         return;
     }
     viewerFrame(viewer, sampleViewerKeys(world), GetFrameTime());
@@ -188,10 +178,15 @@ void frame() {
     const World& before = *session.world;
     // The keys of this frame, read before the frame spends them.
     const bool shareNow = haveRun && runEnded(before) && IsKeyPressed(kShareKey);
-    const bool watchNow = link.state == ReplayLinkState::Offered && before.mode == GameMode::Title &&
-                          (IsKeyPressed(kWatchKey) || watchAsked);
+    const bool saveNow = haveRun && runEnded(before) && IsKeyPressed(kSaveKey);
+    const bool betweenRuns = before.mode == GameMode::Title || runEnded(before);
+    const bool watchNow = link.state == ReplayLinkState::Offered &&
+                          ((before.mode == GameMode::Title && (IsKeyPressed(kWatchKey) || watchAsked)) ||
+                           (betweenRuns && fileToWatch));
     watchAsked = false;
+    fileToWatch = false;
     if (shareNow) share();
+    if (saveNow) save();
     if (watchNow) {
         startWatching();
         watchFrame();
@@ -262,7 +257,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_state() {
                           static_cast<int>(session.clock.device), w.reduceShake ? "true" : "false",
                           w.possessions, haveRun ? "true" : "false", static_cast<int>(link.state),
                           watching ? "true" : "false", viewer.replay ? viewer.cursor.step : 0u,
-                          viewer.replay ? replayStepCount(*viewer.replay) : 0u,
+                          viewer.replay ? viewer.total : 0u,
                           viewer.ended ? "true" : "false", worldChecksum(w),
                           viewer.replay ? viewer.replay->checksum : 0u,
                           viewer.replay ? static_cast<int>(viewer.replay->end) : 0);
@@ -285,6 +280,55 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_share_fragment() {
     static const std::string none;
     if (watching || session.world == nullptr || !runEnded(*session.world)) return none.c_str();
     return sharedFragment().c_str();
+}
+
+// The page's SAVE button: the newest ended run's replay file goes to the
+// page (Module.onSave) while an end panel offers it. Called in the button's
+// own click, so the browser lets the page download it.
+extern "C" EMSCRIPTEN_KEEPALIVE void vz_save() {
+    if (!watching && session.world != nullptr && haveRun && runEnded(*session.world)) save();
+}
+
+// The largest replay file the page reads: one byte more tells it is too long.
+extern "C" EMSCRIPTEN_KEEPALIVE int vz_replay_max_bytes() { return static_cast<int>(kReplayMaxBytes); }
+
+// Room for a replay file of `size` bytes, which the page fills before
+// vz_watch_file.
+std::vector<unsigned char> fileBytes;
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned char* vz_file_room(int size) {
+    fileBytes.assign(size < 0 ? 0 : static_cast<size_t>(size), 0);
+    return fileBytes.data();
+}
+
+// The replay file dropped on the page or picked on the title, now in the
+// room: 1 when it is watched from the next frame, 0 when refused (the page
+// is told why, as for a link), -1 while a run is under way, which a file
+// does not interrupt.
+extern "C" EMSCRIPTEN_KEEPALIVE int vz_watch_file() {
+    std::vector<unsigned char> bytes;
+    bytes.swap(fileBytes);
+    if (session.world == nullptr) return -1;
+    const World& world = *session.world;
+    if (!watching && world.mode != GameMode::Title && !runEnded(world)) return -1;
+    Replay replay;
+    const ReplayError error = decodeReplay(bytes.data(), bytes.size(), replay);
+    if (error != ReplayError::None) {
+        const std::string message = replayFileMessage(error);
+        EM_ASM({ if (Module.onReplayNote) Module.onReplayNote(UTF8ToString($0)); }, message.c_str());
+        return 0;
+    }
+    if (watching) {
+        // The run watched now goes; the new one starts from the title.
+        watching = false;
+        session.world->mode = GameMode::Title;
+    }
+    link = ReplayLink{};
+    link.state = ReplayLinkState::Offered;
+    link.replay = std::move(replay);
+    session.offers.watch = true;
+    fileToWatch = true;
+    EM_ASM({ if (Module.onReplayNote) Module.onReplayNote(""); });
+    return 1;
 }
 
 // The page's WATCH button: watch the shared run from the next frame.

@@ -29,3 +29,7 @@ bool replaceFileContents(const char* path, const unsigned char* data, size_t siz
 // Whether something is at `path`, a symlink counting by what it points at;
 // for a path of any length, as replaceFileContents takes.
 bool pathExists(const char* path);
+
+// Tests only: called the moment a file of ours takes a name, before its
+// cleanup is armed (POSIX); nullptr in play.
+extern void (*fileReplaceNamedHook)();

@@ -12,7 +12,7 @@ constexpr ControlWords kKeyboardMouse = {
     "WASD MOVE   //   MOUSE AIM   //   RMB FOCUS   //   F1 REDUCE SHAKE",
     "PRESS ENTER OR CLICK TO RUN IT BACK",
     "ESC  RESUME     R  RESTART",
-    "C  SHARE THIS RUN AS A LINK",
+    "C  SHARE THIS RUN AS A LINK     F  SAVE IT AS A FILE",
     "V  WATCH THE SHARED RUN",
 };
 
@@ -23,7 +23,7 @@ constexpr ControlWords kController = {
     "L-STICK MOVE   //   R-STICK AIM   //   LT FOCUS   //   Y REDUCE SHAKE",
     "PRESS A OR START TO RUN IT BACK",
     "START  RESUME     BACK  RESTART",
-    "C ON THE KEYBOARD  SHARE THIS RUN AS A LINK",
+    "C / F ON THE KEYBOARD  SHARE THIS RUN AS A LINK / A FILE",
     "V ON THE KEYBOARD  WATCH THE SHARED RUN",
 };
 

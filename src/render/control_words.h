@@ -14,7 +14,7 @@ struct ControlWords {
     const char* controls;      // title, the line of controls
     const char* runItBack;     // end panels
     const char* pauseKeys;     // pause panel; nullptr where buttons stand instead
-    const char* share;         // end panels, where the page offers SHARE; nullptr where a button stands
+    const char* share;         // end panels, where the page offers SHARE and SAVE; nullptr where buttons stand
     const char* watch;         // title, where the page was opened with a shared run; likewise
 };
 

@@ -35,9 +35,9 @@ std::string madeElsewhere(const Replay& replay) {
 
 void drawReplayLine(const ReplayViewer& viewer, InputDevice device) {
     const bool touch = device == InputDevice::Touch;
-    const uint32_t total = replayStepCount(*viewer.replay);
+    const uint32_t total = viewer.total;
     if (viewer.ended) {
-        const bool same = worldChecksum(*viewer.world) == viewer.replay->checksum;
+        const bool same = replayEndMatches(*viewer.replay, *viewer.world);
         const char* next = touch ? "TAP TO PLAY" : "ENTER PLAY   ESC LEAVE";
         drawTextCentered(same ? TextFormat("REPLAY ENDED (%s): THE END STATE MATCHES THE RECORDING   %s",
                                            endWord(viewer.replay->end), next)

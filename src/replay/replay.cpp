@@ -16,7 +16,7 @@
 namespace {
 
 constexpr unsigned char kMagic[4] = {'V', 'Z', 'R', 'P'};
-constexpr size_t kHeaderSize = 4 + 1 + 4;  // magic, version, whole length
+constexpr size_t kHeaderSize = kReplayHeadBytes;
 constexpr size_t kCrcSize = 4;
 constexpr float kQuantum = 16.0f;          // sixteenths of a pixel
 constexpr float kMaxQuantized = 16777216.0f;  // 2^24: every such integer is a float
@@ -588,15 +588,24 @@ std::vector<unsigned char> encodeReplay(const Replay& replay) {
     return out.bytes;
 }
 
-ReplayError decodeReplay(const unsigned char* data, size_t size, Replay& out) {
-    out = Replay{};
+ReplayError readReplayHead(const unsigned char* data, size_t size, uint32_t& length) {
+    length = 0;
     const size_t magicSeen = size < sizeof kMagic ? size : sizeof kMagic;
     if (size == 0 || std::memcmp(data, kMagic, magicSeen) != 0) return ReplayError::NotAReplay;
     if (size < kHeaderSize) return ReplayError::Truncated;
     if (data[4] != kReplayVersion) return ReplayError::UnknownVersion;
     Reader head{data + 5, data + kHeaderSize};
-    const uint32_t length = head.u32();
-    if (length > kReplayMaxBytes || length < kHeaderSize + kCrcSize) return ReplayError::Crafted;
+    const uint32_t claimed = head.u32();
+    if (claimed > kReplayMaxBytes || claimed < kHeaderSize + kCrcSize) return ReplayError::Crafted;
+    length = claimed;
+    return ReplayError::None;
+}
+
+ReplayError decodeReplay(const unsigned char* data, size_t size, Replay& out) {
+    out = Replay{};
+    uint32_t length = 0;
+    const ReplayError head = readReplayHead(data, size, length);
+    if (head != ReplayError::None) return head;
     if (size < length) return ReplayError::Truncated;
     if (size > length) return ReplayError::Damaged;
     Reader crcAt{data + length - kCrcSize, data + length};

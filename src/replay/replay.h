@@ -111,6 +111,13 @@ uint32_t replayStepCount(const Replay& replay);
 std::vector<unsigned char> encodeReplay(const Replay& replay);
 // The check a replay ends with: CRC-32 (zlib's) of the bytes before it.
 uint32_t replayCheckOf(const unsigned char* data, size_t size);
+// Every replay begins with "VZRP", the format version and its whole length
+// (4 bytes): enough to refuse what is no replay before reading on.
+constexpr size_t kReplayHeadBytes = 4 + 1 + 4;
+// What a replay's first kReplayHeadBytes say (fewer when that is all there
+// is): None with the whole length it claims, no more than kReplayMaxBytes;
+// else the reason it is refused, as decodeReplay would give it.
+ReplayError readReplayHead(const unsigned char* data, size_t size, uint32_t& length);
 // Reads a replay, strictly: on any error `out` is left empty and the reason
 // returned.
 ReplayError decodeReplay(const unsigned char* data, size_t size, Replay& out);

@@ -21,6 +21,10 @@ std::string replayLinkFragment(const Replay& replay) {
     return kReplayLinkKey + replayBytesToText(encodeReplay(replay));
 }
 
+std::string replayFileMessage(ReplayError error) {
+    return std::string("This replay file cannot be watched: ") + replayErrorText(error) + ".";
+}
+
 std::string replayLinkMessage(const ReplayLink& link) {
     switch (link.state) {
         case ReplayLinkState::TooLong:

@@ -39,3 +39,6 @@ std::string replayLinkFragment(const Replay& replay);
 
 // The one line the page shows for a link it refused; "" for None and Offered.
 std::string replayLinkMessage(const ReplayLink& link);
+// The one line the page shows for a replay file dropped or picked and
+// refused: the same reasons as a link's.
+std::string replayFileMessage(ReplayError error);

@@ -34,16 +34,37 @@ bool replayHoldsHere(const Replay& replay, const ReplayCursor& cursor) {
     return cursor.hold < replay.holds.size() && replay.holds[cursor.hold] == cursor.step;
 }
 
+bool replayRunOver(const World& world) {
+    return world.mode == GameMode::Won || world.mode == GameMode::Lost;
+}
+
+RunEnd playedEnd(const World& world) {
+    if (world.mode == GameMode::Won) return RunEnd::Won;
+    if (world.mode == GameMode::Lost) return RunEnd::Lost;
+    return RunEnd::Restarted;
+}
+
+bool replayEndMatches(const Replay& replay, const World& world) {
+    return playedEnd(world) == replay.end && worldChecksum(world) == replay.checksum;
+}
+
 ReplayCheck checkReplay(const Replay& replay, World& world) {
     startReplayRun(world, replay);
+    const uint32_t total = replayStepCount(replay);
+    ReplayCheck check = {};
     ReplayCursor cursor = {};
     InputFrame input;
-    while (nextReplayInput(replay, cursor, input)) {
+    while (cursor.step < total) {
+        if (replayRunOver(world)) {
+            check.stepsAfterEnd = true;
+            break;
+        }
+        nextReplayInput(replay, cursor, input);
         stepWorld(world, input, kStep);
     }
-    ReplayCheck check = {};
     check.steps = cursor.step;
     check.checksum = worldChecksum(world);
-    check.matched = check.checksum == replay.checksum;
+    check.end = playedEnd(world);
+    check.matched = !check.stepsAfterEnd && replayEndMatches(replay, world);
     return check;
 }

@@ -38,15 +38,17 @@ std::string replayBytesToText(const std::vector<unsigned char>& bytes) {
 ReplayError decodeReplayText(const char* text, size_t length, Replay& out) {
     out = Replay{};
     if (length > kMaxTextLength) return ReplayError::Crafted;
+    // A stray character says more than the length does: it is looked for first.
+    for (size_t i = 0; i < length; ++i) {
+        if (sextet(text[i]) < 0) return ReplayError::NotAReplay;
+    }
     if (length % 4 == 1) return ReplayError::Truncated;
     std::vector<unsigned char> bytes;
     bytes.reserve(length / 4 * 3 + 2);
     unsigned v = 0;
     int bits = 0;
     for (size_t i = 0; i < length; ++i) {
-        const int s = sextet(text[i]);
-        if (s < 0) return ReplayError::NotAReplay;
-        v = (v << 6) | static_cast<unsigned>(s);
+        v = (v << 6) | static_cast<unsigned>(sextet(text[i]));
         bits += 6;
         if (bits >= 8) {
             bits -= 8;

@@ -11,7 +11,8 @@
 
 std::string replayBytesToText(const std::vector<unsigned char>& bytes);
 
-// Reads replay text strictly: a character outside the alphabet, a length no
-// encoding gives, or stray bits in the last character make it NotAReplay or
-// Damaged before the bytes are read as a replay (decodeReplay's reasons).
+// Reads replay text strictly: a character outside the alphabet (NotAReplay,
+// whatever the length), a length no encoding gives (Truncated), or stray bits
+// in the last character (Damaged) refuse it before the bytes are read as a
+// replay (decodeReplay's reasons).
 ReplayError decodeReplayText(const char* text, size_t length, Replay& out);

@@ -12,17 +12,33 @@ namespace {
 const double kStepSeconds = static_cast<double>(kStep);
 const uint32_t kSkipSteps = static_cast<uint32_t>(kReplaySkipSeconds * 120.0f);
 
+// Every step given, or the run won or lost: the steps a replay may hold
+// after that are no part of the run and are never shown.
+bool atEnd(const ReplayViewer& viewer) {
+    return viewer.cursor.step >= viewer.total || replayRunOver(*viewer.world);
+}
+
 // One step of the replay; false when none is left.
 bool stepOnce(ReplayViewer& viewer) {
     InputFrame input;
-    if (!nextReplayInput(*viewer.replay, viewer.cursor, input)) {
+    if (atEnd(viewer) || !nextReplayInput(*viewer.replay, viewer.cursor, input)) {
         viewer.ended = true;
         return false;
     }
     stepWorld(*viewer.world, input, kStep);
     viewer.last = input;
-    viewer.ended = viewer.cursor.step >= replayStepCount(*viewer.replay);
+    viewer.ended = atEnd(viewer);
     return true;
+}
+
+// Back to the run's start, keeping what was counted once.
+void rewind(ReplayViewer& viewer) {
+    startReplayRun(*viewer.world, *viewer.replay);
+    viewer.cursor = ReplayCursor{};
+    viewer.accumulator = 0.0;
+    viewer.last = InputFrame{};
+    viewer.last.mouse = viewer.world->body.pos;
+    viewer.ended = atEnd(viewer);
 }
 
 bool holdsNow(const ReplayViewer& viewer) {
@@ -44,19 +60,15 @@ void openViewer(ReplayViewer& viewer, const Replay& replay, World& world) {
     viewer = ReplayViewer{};
     viewer.replay = &replay;
     viewer.world = &world;
-    startReplayRun(world, replay);
-    viewer.ended = replayStepCount(replay) == 0;
-    viewer.last.mouse = world.body.pos;
+    // Counted once here: a seek or a step must not walk the whole replay.
+    viewer.total = replayStepCount(replay);
+    rewind(viewer);
 }
 
 void seekViewer(ReplayViewer& viewer, uint32_t step) {
     World& world = *viewer.world;
     const bool audioReady = world.audioReady;
-    if (step < viewer.cursor.step) {
-        const bool paused = viewer.paused;
-        openViewer(viewer, *viewer.replay, world);
-        viewer.paused = paused;
-    }
+    if (step < viewer.cursor.step) rewind(viewer);
     world.audioReady = false;  // a skip is silent
     while (viewer.cursor.step < step && stepOnce(viewer)) {
     }

@@ -16,9 +16,10 @@ struct ReplayViewer {
     const Replay* replay;
     World* world;         // the caller's, with its sounds
     ReplayCursor cursor;  // the next step to give
+    uint32_t total;       // the replay's steps, counted when it was opened
     double accumulator;   // seconds not yet stepped
     bool paused;
-    bool ended;           // every step given
+    bool ended;           // every step given, or the run won or lost
     InputFrame last;      // the latest step's input: its aim shows the crosshair
 };
 
@@ -40,8 +41,9 @@ void openViewer(ReplayViewer& viewer, const Replay& replay, World& world);
 // Returns the steps run (a skip counts as none).
 int viewerFrame(ReplayViewer& viewer, const ViewerKeys& keys, float frameTime);
 
-// The World after `step` steps (clamped to the replay's), silently: a step
-// back replays the run from its start.
+// The World after `step` steps (clamped to the replay's, and to where its run
+// was won or lost), silently: a step back replays the run from its start, so
+// a seek costs at most the replay's steps once, whatever its runs.
 void seekViewer(ReplayViewer& viewer, uint32_t step);
 
 // Interpolation factor between the last two steps, for drawing.

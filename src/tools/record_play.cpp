@@ -1,5 +1,9 @@
 #include "tools/record_play.h"
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +13,29 @@
 
 namespace {
 
+// A SIGINT, SIGTERM or SIGHUP that comes while an ended run is written
+// waits until it is written: the writer would otherwise remove its unfinished
+// file and end the game, and the run would be lost without a word. Whatever
+// the signal then does (the window's quit, or the end of the process), the
+// run is in the file and its line printed.
+struct SignalsHeld {
+#ifndef _WIN32
+    sigset_t before;
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, sig);
+        sigprocmask(SIG_BLOCK, &held, &before);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+#else
+    SignalsHeld() {}  // Windows' console events stop the game on a thread of their own
+#endif
+};
+
 void writeFinished(RecordingSession& session) {
+    if (session.recorder.finished.empty()) return;
+    const SignalsHeld held;
     for (const Replay& run : session.recorder.finished) {
         size_t bytes = 0;
         if (writeReplayFile(session.path, run, bytes)) {

@@ -6,6 +6,15 @@
 #include <vector>
 
 #include "platform/platform_file_replace.h"
+#include "replay/replay_source.h"
+
+namespace {
+
+size_t readFromFile(void* file, unsigned char* into, size_t size) {
+    return std::fread(into, 1, size, static_cast<FILE*>(file));
+}
+
+}  // namespace
 
 bool readReplayFile(const char* path, Replay& out, std::string& why) {
     out = Replay{};
@@ -14,25 +23,15 @@ bool readReplayFile(const char* path, Replay& out, std::string& why) {
         why = std::string("the file cannot be opened: ") + std::strerror(errno);
         return false;
     }
-    // One byte past the largest replay tells a file too large from one that fits.
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[1 << 16];
-    size_t got;
-    while (bytes.size() <= kReplayMaxBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
+    const ReplayError result = readReplayFrom(readFromFile, file, out);
     const bool failed = std::ferror(file) != 0;
     const int error = errno;
     std::fclose(file);
     if (failed) {
+        out = Replay{};
         why = std::string("the file cannot be read: ") + std::strerror(error);
         return false;
     }
-    if (bytes.size() > kReplayMaxBytes) {
-        why = replayErrorText(ReplayError::Crafted);
-        return false;
-    }
-    const ReplayError result = decodeReplay(bytes.data(), bytes.size(), out);
     if (result != ReplayError::None) {
         why = replayErrorText(result);
         return false;

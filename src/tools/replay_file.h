@@ -1,5 +1,6 @@
-// Replay files on the disk: read whole and strictly, written as a careful
-// tool writes (the whole replay under the name, or the old file as it was).
+// Replay files on the disk: read strictly, the head first (replay_source.h),
+// and written as a careful tool writes (the whole replay under the name, or
+// the old file as it was).
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "game/play.h"
 #include "replay/replay_viewer.h"
+#include "game/watch_hand_over.h"
 #include "render/render.h"
 #include "render/replay_line.h"
 #include "tools/replay_file.h"
@@ -32,10 +33,12 @@ int runReplayWatch(const char* path) {
     World& world = *session.world;
     ReplayViewer viewer;
     openViewer(viewer, replay, world);
+    WatchHandOver handOver;
+    startHandOver(handOver);
     bool takeOver = false;
     while (!WindowShouldClose() && !IsKeyPressed(KEY_ESCAPE)) {
         // The end panel offers a run of the player's own, and gets one.
-        if (viewer.ended && (IsKeyPressed(KEY_ENTER) || IsMouseButtonPressed(MOUSE_BUTTON_LEFT))) {
+        if (sampleHandOver(handOver, viewer.ended).takeOver) {
             takeOver = true;
             break;
         }
@@ -48,13 +51,7 @@ int runReplayWatch(const char* path) {
         EndDrawing();
     }
     if (takeOver) {
-        // The press that took over is spent on the frame that shows the new
-        // run, so it neither starts a second run nor launches.
-        startRun(world);
-        BeginDrawing();
-        ClearBackground(kClearColor);
-        drawFrame(world, 0.0f, GetMousePosition(), false);
-        EndDrawing();
+        takeOverFromReplay(session);
         while (playFrame(session)) {
         }
     }

@@ -12,6 +12,7 @@
 
 #include "game/frame.h"
 #include "replay/replay.h"
+#include "replay/replay_link.h"
 #include "replay/run_recorder.h"
 #include "replay/replay_playback.h"
 #include "scripted_player.h"
@@ -74,14 +75,14 @@ void playWonRun(RecordedRun& run) {
     ASSERT_EQ(world.mode, GameMode::Won);
 }
 
-// The game's --replay PATH --verify on a file: its exit code and its output.
+// The game's --replay PATH with --verify or --link: its exit code and its output.
 struct Verified {
     int exitCode;
     std::string out;
 };
 
-Verified verifyWithTheGame(const std::string& path) {
-    const std::string command = std::string("'") + VZ_GAME_EXE + "' --replay '" + path + "' --verify 2>&1";
+Verified runTheGame(const std::string& path, const char* mode) {
+    const std::string command = std::string("'") + VZ_GAME_EXE + "' --replay '" + path + "' " + mode + " 2>&1";
     Verified v = {-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return v;
@@ -148,6 +149,17 @@ TEST(WonRunReplay, RecordsSmallAndRepeatsTheRunExactly) {
     writeBytes(elsewherePath, encodeReplay(elsewhere));
     const std::string cutPath = std::string(VZ_TEST_BINARY_DIR) + "/won_run_cut.vzr";
     writeBytes(cutPath, std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+    // Crafted as an attacker would, sealed with a good check: a won run said
+    // to be lost, and one that goes on for hours after it was won.
+    Replay calledLost = read;
+    calledLost.end = RunEnd::Lost;
+    const std::string calledLostPath = std::string(VZ_TEST_BINARY_DIR) + "/won_run_called_lost.vzr";
+    writeBytes(calledLostPath, encodeReplay(calledLost));
+    Replay goesOn = read;
+    goesOn.inputs.push_back(InputRun{InputFrame{{0.0f, 0.0f}, {640.0f, 360.0f}, false, false},
+                                     kReplayMaxSteps - static_cast<uint32_t>(run.steps)});
+    const std::string goesOnPath = std::string(VZ_TEST_BINARY_DIR) + "/won_run_goes_on.vzr";
+    writeBytes(goesOnPath, encodeReplay(goesOn));
     char checksum[16];
     std::snprintf(checksum, sizeof checksum, "0x%08x", recorded.checksum);
     const struct {
@@ -168,12 +180,27 @@ TEST(WonRunReplay, RecordsSmallAndRepeatsTheRunExactly) {
              }() +
              ")\n"},
         {cutPath, 2, "REPLAY_REFUSED: " + cutPath + ": the replay is cut short: part of it is missing\n"},
+        {calledLostPath, 1,
+         "REPLAY_MISMATCHED: " + calledLostPath + ": the run ended won, where the recording says lost (checksum " +
+             checksum + " after " + std::to_string(run.steps) + " steps, recorded " + checksum + ")\n"},
+        {goesOnPath, 2,
+         "REPLAY_REFUSED: " + goesOnPath + ": the replay holds steps after its run was won or lost\n"},
     };
     for (const auto& r : runs) {
-        const Verified v = verifyWithTheGame(r.path);
+        const Verified v = runTheGame(r.path, "--verify");
         EXPECT_EQ(v.exitCode, r.exitCode) << v.out;
         EXPECT_EQ(v.out, r.line);
     }
+
+    // The file as a link: the page opened with it offers the very bytes.
+    const Verified linked = runTheGame(path, "--link");
+    EXPECT_EQ(linked.exitCode, 0) << linked.out;
+    ASSERT_FALSE(linked.out.empty());
+    EXPECT_EQ(linked.out.back(), '\n');
+    const std::string fragment = linked.out.substr(0, linked.out.size() - 1);
+    const ReplayLink link = readReplayLink(fragment.data(), fragment.size());
+    ASSERT_EQ(link.state, ReplayLinkState::Offered) << replayLinkMessage(link);
+    EXPECT_EQ(encodeReplay(link.replay), bytes);
 }
 
 }  // namespace

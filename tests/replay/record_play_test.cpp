@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+
+#include "platform/platform_file_replace.h"
 #include "play/play_driver.h"
 #include "tools/record_play.h"
 #include "tools/replay_file.h"
@@ -48,6 +51,19 @@ int verifyWithTheGame(const std::string& path, std::string& out) {
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The file holds a restarted run of some length, which the game's own check
+// finds repeats it.
+void expectRestartedRunThatVerifies(const std::string& path) {
+    Replay replay;
+    std::string why;
+    ASSERT_TRUE(readReplayFile(path.c_str(), replay, why)) << why;
+    EXPECT_EQ(replay.end, RunEnd::Restarted);
+    EXPECT_GT(replayStepCount(replay), 100u);
+    std::string out;
+    EXPECT_EQ(verifyWithTheGame(path, out), 0) << out;
+    EXPECT_EQ(out.rfind("REPLAY_MATCHED: " + path + ": restarted after ", 0), 0u) << out;
 }
 
 class RecordPlay : public ::testing::Test {
@@ -106,14 +122,7 @@ TEST_F(RecordPlay, EachRestartWritesTheEndedRunAndTheGameVerifiesIt) {
         pressKey(KEY_R);
         ASSERT_TRUE(framesUntil([&] { return exists(path); }));
         EXPECT_FALSE(session.writeFailed);
-        Replay replay;
-        std::string why;
-        ASSERT_TRUE(readReplayFile(path.c_str(), replay, why)) << why;
-        EXPECT_EQ(replay.end, RunEnd::Restarted);
-        EXPECT_GT(replayStepCount(replay), 100u);
-        std::string out;
-        EXPECT_EQ(verifyWithTheGame(path, out), 0) << out;
-        EXPECT_EQ(out.rfind("REPLAY_MATCHED: " + path + ": restarted after ", 0), 0u) << out;
+        expectRestartedRunThatVerifies(path);
         play(150);
     }
 
@@ -122,6 +131,41 @@ TEST_F(RecordPlay, EachRestartWritesTheEndedRunAndTheGameVerifiesIt) {
     closeRecording(session);
     open = false;
     EXPECT_EQ(contents(path), before);
+}
+
+void raiseTerm() { raise(SIGTERM); }
+
+// SIGTERM the very moment the ended run's replay takes its name: the run is
+// written whole all the same, and only then does the signal take its course:
+// the window's quit where the layer turns it into one, else the process's
+// end.
+TEST_F(RecordPlay, ASignalWhileTheEndedRunIsWrittenWaitsForIt) {
+    const std::string path = scratchPath("signalled.vzr");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGTERM, SIG_DFL);
+        if (!openRecording(session, path.c_str())) _exit(10);
+        pressKey(KEY_ENTER);
+        for (int n = 0; n < kPatience && world().mode != GameMode::Playing; ++n) recordingFrame(session);
+        for (int i = 0; i < 120; ++i) {
+            testingPushMouseMove(700.0f + 3.0f * i, 320.0f);
+            if (i % 40 == 0) clickButton(MOUSE_BUTTON_LEFT);
+            recordingFrame(session);
+        }
+        fileReplaceNamedHook = raiseTerm;
+        pressKey(KEY_R);
+        for (int n = 0; n < kPatience; ++n) {
+            if (!recordingFrame(session)) _exit(0);  // the quit the signal became
+        }
+        _exit(11);  // the signal never came
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "status " << status;
+    expectRestartedRunThatVerifies(path);
 }
 
 TEST_F(RecordPlay, AReplayThatCannotBeWrittenIsSaidAndLeavesNothing) {

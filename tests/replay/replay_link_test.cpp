@@ -63,6 +63,12 @@ TEST(ReplayLink, ALinkThatCannotBeWatchedIsRefusedWithItsOneReason) {
     std::string changed = s.fragment;
     const size_t middle = changed.size() / 2;
     changed[middle] = changed[middle] == 'A' ? 'B' : 'A';
+    // One stray character, in a text whose length no encoding gives once it
+    // is in: the character is the reason, not the length.
+    std::string whole = s.fragment.substr(0, s.fragment.size() - (s.fragment.size() - 8) % 4);
+    std::string strayDot = whole, straySpace = whole, strayAtEnd = whole + "=";
+    strayDot.insert(middle, ".");
+    straySpace.insert(12, " ");
     std::string padded(kReplayLinkMaxChars, 'A');
     padded.replace(0, std::string(kReplayLinkKey).size(), kReplayLinkKey);
     const struct {
@@ -76,6 +82,9 @@ TEST(ReplayLink, ALinkThatCannotBeWatchedIsRefusedWithItsOneReason) {
         {"a character changed", changed, ReplayLinkState::Refused, ReplayError::Damaged, "damaged"},
         {"cut short", s.fragment.substr(0, s.fragment.size() - 12), ReplayLinkState::Refused,
          ReplayError::Truncated, "cut short"},
+        {"a stray dot", strayDot, ReplayLinkState::Refused, ReplayError::NotAReplay, "not a"},
+        {"a stray space", straySpace, ReplayLinkState::Refused, ReplayError::NotAReplay, "not a"},
+        {"padding base64url leaves out", strayAtEnd, ReplayLinkState::Refused, ReplayError::NotAReplay, "not a"},
         {"percent-encoded", "#replay=%41" + s.fragment.substr(11), ReplayLinkState::Refused,
          ReplayError::NotAReplay, "not a"},
         {"another build", fromAnotherBuild(s.replay), ReplayLinkState::Refused, ReplayError::OtherBuild,

@@ -33,7 +33,7 @@ RULES = [
     (r"audio/[^/]+", [r"game/world\.h", r"audio/[^/]+", r"platform/platform\.h"]),
     (r"render/[^/]+", [STEP, GAME_PLAIN, r"input/(input_device|touch_input)\.h",
                        r"replay/replay_viewer\.h", r"render/[^/]+", r"platform/platform\.h"]),
-    (r"game/[^/]+", [r"game/[^/]+", STEP, r"input/[^/]+", r"replay/run_recorder\.h",
+    (r"game/[^/]+", [r"game/[^/]+", STEP, r"input/[^/]+", r"replay/[^/]+",
                      r"render/[^/]+", r"audio/[^/]+", r"platform/platform\.h"]),
     (r"tools/[^/]+", [r"(game|input|replay|render|audio|tools)/[^/]+", STEP, CONTRACT]),
     (r"main(_web)?\.cpp", [r"(game|input|replay|render|audio|tools)/[^/]+", CONTRACT]),

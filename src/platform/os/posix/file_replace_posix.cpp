@@ -12,7 +12,8 @@
 // and on the disk; where the file system cannot, they are made under their
 // name and removed on failure. From the moment a file of ours has a name
 // until it is renamed over the target, or accepted as new, a signal handler
-// knows that name and removes it.
+// knows that name and removes it; the signals wait while the name is made
+// and armed, so none falls between the two.
 #include "platform/platform_file_replace.h"
 
 #include <fcntl.h>
@@ -56,6 +57,21 @@ void armCleanup(int dirFd, const char* name) {
 }
 
 void disarmCleanup() { cleanupArmed = 0; }
+
+// Holds the signals back from the moment a name of ours may come to exist
+// until it is armed: one that comes meanwhile waits, then finds it armed.
+void holdSignals(sigset_t* before) {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int sig : kCleanupSignals) sigaddset(&held, sig);
+    sigprocmask(SIG_BLOCK, &held, before);
+}
+
+void releaseSignals(const sigset_t* before) { sigprocmask(SIG_SETMASK, before, nullptr); }
+
+void nameMade() {
+    if (fileReplaceNamedHook != nullptr) fileReplaceNamedHook();
+}
 
 // A signal the process ignores (nohup's SIGHUP) stays ignored.
 void installCleanupHandlers() {
@@ -230,17 +246,33 @@ bool createComplete(int dirFd, const char* name, const unsigned char* data, size
     int fd = openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd >= 0) {
         if (!fillFile(fd, data, size, keep)) return closeKeepingErrno(fd, false);
+        sigset_t before;
+        holdSignals(&before);
         const bool linked = linkUnnamed(fd, dirFd, name);
-        if (linked) armCleanup(dirFd, name);
+        if (linked) {
+            nameMade();
+            armCleanup(dirFd, name);
+        }
+        const int saved = errno;
+        releaseSignals(&before);
+        errno = saved;
         closeKeepingErrno(fd, linked);
         if (linked || errno != ENOENT) return linked;
     } else if (!unnamedUnsupported(errno)) {
         return false;
     }
     // No unnamed files here: make it under its name, ours alone (O_EXCL).
+    sigset_t before;
+    holdSignals(&before);
     fd = openat(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int opened = errno;
+    if (fd >= 0) {
+        nameMade();
+        armCleanup(dirFd, name);
+    }
+    releaseSignals(&before);
+    errno = opened;
     if (fd < 0) return false;
-    armCleanup(dirFd, name);
     if (closeKeepingErrno(fd, fillFile(fd, data, size, keep))) return true;
     const int saved = errno;
     unlinkat(dirFd, name, 0);
@@ -315,6 +347,8 @@ bool writeTarget(int dirFd, const char* name, const unsigned char* data, size_t 
 }
 
 }  // namespace
+
+void (*fileReplaceNamedHook)() = nullptr;
 
 bool pathExists(const char* path) {
     if (path == nullptr) return false;

@@ -73,8 +73,14 @@ bool closeKeepingErrno(HANDLE handle, bool ok) {
 volatile LONG cleanupArmed = 0;
 wchar_t cleanupName[kLongestPath];
 
+// Held while a name of ours is made and armed: the handler waits for it, so
+// it never runs between the two.
+SRWLOCK namingLock = SRWLOCK_INIT;
+
 BOOL WINAPI removeFileOnControl(DWORD) {
+    AcquireSRWLockExclusive(&namingLock);
     if (InterlockedCompareExchange(&cleanupArmed, 0, 0) != 0) DeleteFileW(cleanupName);
+    ReleaseSRWLockExclusive(&namingLock);
     return FALSE;  // and on to the default handler, which ends the process
 }
 
@@ -175,13 +181,17 @@ bool createComplete(const std::wstring& folder, const unsigned char* data, size_
         *tempName = folder + L".vz-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                     std::to_wstring(counter++) + L".part";
         // Shared for deleting: the control handler may remove it while it is open.
+        AcquireSRWLockExclusive(&namingLock);
         HANDLE file = CreateFileW(tempName->c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD created = GetLastError();
+        if (file != INVALID_HANDLE_VALUE) armCleanup(*tempName);
+        ReleaseSRWLockExclusive(&namingLock);
         if (file == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) continue;
+            if (created == ERROR_FILE_EXISTS || created == ERROR_ALREADY_EXISTS) continue;
+            SetLastError(created);
             return failWithLastError();
         }
-        armCleanup(*tempName);
         const bool ok = reserve(file, size) && writeAll(file, data, size) &&
                         (FlushFileBuffers(file) || failWithLastError());
         if (closeKeepingErrno(file, ok)) return true;
