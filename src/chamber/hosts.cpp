@@ -9,6 +9,7 @@
 
 #include "chamber/random.h"
 #include "chamber/shots.h"
+#include "round/exact_math.h"
 #include "round/sweep.h"
 
 namespace {
@@ -61,7 +62,7 @@ void moveHost(World& world, Host& host, int slot, Vector2 target, float dt) {
     const float pull = clampUnit((dist - tuning.range) / kRangeSoftness);
     Vector2 m = {pull * u.x + kStrafeWeight * side * p.x, pull * u.y + kStrafeWeight * side * p.y};
     if (host.weapon == HOOK) {
-        const float weave = kWeaveWeight * sinf(kWeaveRate * host.phase);
+        const float weave = kWeaveWeight * exactSin(kWeaveRate * host.phase);
         m.x += weave * u.x;
         m.y += weave * u.y;
     }
