@@ -90,7 +90,8 @@ void fireVolley(World& world, Host& host, Vector2 target) {
 
     for (int j = 0; j < volley.shots; ++j) {
         const float angle = base + (static_cast<float>(j) - middle) * volley.spread;
-        const Vector2 dir = {exactCos(angle), exactSin(angle)};
+        const SineCosine turn = exactSinCos(angle);
+        const Vector2 dir = {turn.cos, turn.sin};
         HostShot* shot = freeShot(world);
         if (shot == nullptr) {
             continue;

@@ -39,7 +39,8 @@ void spawnParticles(World& world, Vector2 pos, Color color, int count, float spe
         const float radius = randomRange(world, kMinSizeFraction * size, size);
         spark->active = true;
         spark->pos = pos;
-        spark->vel = {exactCos(angle) * launchSpeed, exactSin(angle) * launchSpeed};
+        const SineCosine turn = exactSinCos(angle);
+        spark->vel = {turn.cos * launchSpeed, turn.sin * launchSpeed};
         spark->life = life;
         spark->maxLife = life;
         spark->size = radius;

@@ -110,6 +110,15 @@ constexpr double kCosCoefficients[] = {
     1.0 / 20922789888000.0, -1.0 / 6402373705728000.0,
 };
 
+// Eight coefficients in pairs, so the multiplications overlap (Estrin's
+// scheme): the sine and cosine are on the step's busiest path.
+double estrin(const double (&c)[8], double z) {
+    const double z2 = z * z;
+    const double low = (c[0] + c[1] * z) + z2 * (c[2] + c[3] * z);
+    const double high = (c[4] + c[5] * z) + z2 * (c[6] + c[7] * z);
+    return low + (z2 * z2) * high;
+}
+
 template <int N>
 double horner(const double (&coefficients)[N], double z) {
     double sum = coefficients[N - 1];
@@ -122,7 +131,7 @@ double horner(const double (&coefficients)[N], double z) {
 // sin(hi + lo) = r + r^3 P(r^2), lo entering through its first-order term.
 Exact sinOfReduced(Exact r) {
     const double z = r.hi * r.hi;
-    const double cubic = r.hi * z * horner(kSinCoefficients, z);
+    const double cubic = r.hi * z * estrin(kSinCoefficients, z);
     const double correction = r.lo * (1.0 - 0.5 * z);
     return twoSum(r.hi, cubic + correction);
 }
@@ -132,7 +141,7 @@ Exact cosOfReduced(Exact r) {
     const Exact square = exactSquare(r.hi);
     const Exact lead = twoSum(1.0, -0.5 * square.hi);
     const double z = square.hi;
-    const double quartic = z * z * horner(kCosCoefficients, z);
+    const double quartic = z * z * estrin(kCosCoefficients, z);
     const double correction = -0.5 * square.lo - r.hi * r.lo;
     return twoSum(lead.hi, lead.lo + (quartic + correction));
 }
@@ -331,6 +340,25 @@ float exactCos(float x) {
         return 1.0f;
     }
     return sinOrCos(x, 1);
+}
+
+SineCosine exactSinCos(float x) {
+    if ((x < 0.0f ? -x : x) < kTinyAngle) {
+        return {x, 1.0f};
+    }
+    if (!(absolute(x) < kExactReductionLimit)) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        return {nan, nan};
+    }
+    const QuarterTurns turns = reduceQuarterTurns(x);
+    const float s = roundToFloat(sinOfReduced(turns.r));
+    const float c = roundToFloat(cosOfReduced(turns.r));
+    switch (turns.quadrant) {
+        case 0: return {s, c};
+        case 1: return {c, -s};
+        case 2: return {-s, -c};
+        default: return {-c, s};
+    }
 }
 
 float exactAtan2(float y, float x) {

@@ -18,5 +18,13 @@
 
 float exactSin(float x);
 float exactCos(float x);
+
+// Both at once, for a direction: one reduction instead of two, and the same
+// bits as exactSin and exactCos.
+struct SineCosine {
+    float sin;
+    float cos;
+};
+SineCosine exactSinCos(float x);
 float exactAtan2(float y, float x);
 float exactPow(float base, float exponent);

@@ -74,7 +74,8 @@ Vector2 steer(World& world, const InputFrame& input, float realDt) {
     float delta = exactAtan2(d.y, d.x) - theta;
     delta = delta - kTwoPi * std::floor((delta + kPi) / kTwoPi);
     const float turned = theta + clampf(delta, -limit, limit);
-    Vector2 heading = {exactCos(turned), exactSin(turned)};
+    const SineCosine turn = exactSinCos(turned);
+    Vector2 heading = {turn.cos, turn.sin};
 
     if (round.bankTimer > 0.0f) {
         // A freshly banked Round cannot be steered back into the surface it left.

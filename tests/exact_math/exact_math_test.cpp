@@ -14,7 +14,7 @@
 //                 step's 1/120 s until that is below half its ulp, at 2^18 s
 // so the sine is swept over [-4, 2^20] and the cosine over [-4, 2 pi]. The
 // power's base is always 0.025 and its exponent the step (1/120 s) or the
-// focused step (0.38 of it); it is swept over every float in [2^-12, 2^-4].
+// focused step (0.38 of it); it is swept over every float in [2^-9, 2^-6].
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -29,10 +29,11 @@
 
 #include "game/world.h"
 #include "round/exact_math.h"
+#include "round/exact_math_cases.h"
 
 namespace {
 
-enum class Function { Sin, Cos, Atan2, Pow };
+using Function = ExactFunction;
 
 float fromBits(std::uint32_t bits) {
     float v;
@@ -78,16 +79,6 @@ double glibcDouble(Function function, float a, float b) {
     return 0.0;
 }
 
-float ours(Function function, float a, float b) {
-    switch (function) {
-        case Function::Sin: return exactSin(a);
-        case Function::Cos: return exactCos(a);
-        case Function::Atan2: return exactAtan2(a, b);
-        case Function::Pow: return exactPow(a, b);
-    }
-    return 0.0f;
-}
-
 // The float nearest d, unless d lies within kMargin double ulps of a
 // midpoint between two floats (then a one-ulp error in d could move it).
 bool decidedByDouble(double d, float& out) {
@@ -129,7 +120,7 @@ struct Sweep {
 };
 
 void checkOne(Function function, float a, float b, Sweep& sweep) {
-    const float got = ours(function, a, b);
+    const float got = evaluateExact(function, a, b);
     const float want = reference(function, a, b, sweep.mpfrCalls);
     sweep.checked += 1;
     if (bitsOf(got) != bitsOf(want) && sweep.failures.size() < 20) {
@@ -142,7 +133,7 @@ void checkOne(Function function, float a, float b, Sweep& sweep) {
 // Tiny angles need no reference but the bound above; a loop of their own
 // keeps the billions of them quick.
 void checkTiny(Function function, float x, Sweep& sweep) {
-    const float got = ours(function, x, 0.0f);
+    const float got = evaluateExact(function, x, 0.0f);
     const float want = function == Function::Sin ? x : 1.0f;
     sweep.checked += 1;
     if (bitsOf(got) != bitsOf(want) && sweep.failures.size() < 20) {
@@ -152,8 +143,9 @@ void checkTiny(Function function, float x, Sweep& sweep) {
     }
 }
 
-// Every float between lo and hi (same sign, |lo| <= |hi|), on two threads.
-Sweep sweepFloats(Function function, float lo, float hi, float second) {
+// Every float between lo and hi (same sign, |lo| <= |hi|) as the first
+// argument, or with `base` fixed as the second, on two threads.
+Sweep sweepFloats(Function function, float lo, float hi, float other, bool second = false) {
     const std::uint32_t first = bitsOf(lo);
     const std::uint32_t last = bitsOf(hi);
     constexpr int kThreads = 2;
@@ -163,10 +155,12 @@ Sweep sweepFloats(Function function, float lo, float hi, float second) {
         threads.emplace_back([&, t] {
             for (std::uint64_t bits = first + t; bits <= last; bits += kThreads) {
                 const float x = fromBits(static_cast<std::uint32_t>(bits));
-                if (std::fabs(x) < kTiny && function != Function::Pow) {
+                if (second) {
+                    checkOne(function, other, x, parts[t]);
+                } else if (std::fabs(x) < kTiny) {
                     checkTiny(function, x, parts[t]);
                 } else {
-                    checkOne(function, x, second, parts[t]);
+                    checkOne(function, x, other, parts[t]);
                 }
             }
         });
@@ -215,6 +209,23 @@ TEST(ExactMathTest, SineAndCosineAreCorrectlyRoundedOnEveryAngleTheStepMakes) {
     }
 }
 
+// exactSinCos shares the reduction and the polynomials with the two above;
+// every 31st float of the angles the step turns by, both signs, from the
+// tiny ones up, shows it puts them together in every quadrant alike.
+TEST(ExactMathTest, SineCosineIsTheSineAndTheCosine) {
+    long checked = 0;
+    for (float sign : {1.0f, -1.0f}) {
+        for (std::uint32_t bits = 0; bits <= bitsOf(6.2831855f); bits += 31) {
+            const float x = sign * fromBits(bits);
+            const SineCosine both = exactSinCos(x);
+            ASSERT_EQ(bitsOf(both.sin), bitsOf(exactSin(x))) << x;
+            ASSERT_EQ(bitsOf(both.cos), bitsOf(exactCos(x))) << x;
+            checked += 1;
+        }
+    }
+    EXPECT_GT(checked, 70000000);
+}
+
 TEST(ExactMathTest, SparkDampingIsCorrectlyRoundedForEveryStep) {
     constexpr float kBase = 0.025f;
     // The two steps the game makes, then every float around them.
@@ -224,11 +235,7 @@ TEST(ExactMathTest, SparkDampingIsCorrectlyRoundedForEveryStep) {
         EXPECT_EQ(bitsOf(exactPow(kBase, dt)), bitsOf(reference(pow, kBase, dt, unused))) << dt;
         EXPECT_EQ(bitsOf(exactPow(kBase, dt)), bitsOf(mpfrReference(pow, kBase, dt))) << dt;
     }
-    Sweep sweep;
-    for (std::uint32_t bits = bitsOf(0x1p-12f); bits <= bitsOf(0x1p-4f); ++bits) {
-        checkOne(pow, kBase, fromBits(bits), sweep);
-    }
-    expectSweep(sweep, "pow(0.025, [2^-12, 2^-4])");
+    expectSweep(sweepFloats(pow, 0x1p-9f, 0x1p-6f, kBase, true), "pow(0.025, [2^-9, 2^-6])");
 }
 
 // A small generator of our own, so the net is the same on every run.

@@ -6,8 +6,6 @@
 // under Wine (scripts/windows_checks.sh) and the WebAssembly step under Node
 // (scripts/wasm_replays.sh) must print the same lines for the same files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -19,6 +17,7 @@
 #include "game/run_recorder.h"
 #include "keys_for_input.h"
 #include "replay/recorded_play.h"
+#include "replay/verify_with_the_game.h"
 #include "scripted_player.h"
 #include "tools/replay_file.h"
 
@@ -87,19 +86,6 @@ std::string corpusDir() {
     const std::string dir = std::string(VZ_TEST_BINARY_DIR) + "/replay_corpus";
     std::system(("mkdir -p '" + dir + "'").c_str());
     return dir;
-}
-
-// The game's --replay PATH --verify: its exit code and its standard output.
-int verifyWithTheGame(const std::string& path, std::string& out) {
-    const std::string command = std::string("'") + VZ_GAME_EXE + "' --replay '" + path + "' --verify";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[512];
-    size_t got;
-    out.clear();
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 struct CorpusRun {
