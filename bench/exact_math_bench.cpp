@@ -63,6 +63,12 @@ void BM_Damping(benchmark::State& state) {
         static_cast<double>(state.iterations()) * kCalls, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// A direction, as a turn, a volley or a spark makes one.
+float exactDirection(float x) {
+    const SineCosine both = exactSinCos(x);
+    return both.sin + both.cos;
+}
+float platformDirection(float x) { return sinf(x) + cosf(x); }
 float platformSin(float x) { return sinf(x); }
 float platformCos(float x) { return cosf(x); }
 float platformAtan2(float y, float x) { return atan2f(y, x); }
@@ -72,6 +78,8 @@ BENCHMARK(BM_OneArgument<exactSin>)->Name("BM_Sin/exact");
 BENCHMARK(BM_OneArgument<platformSin>)->Name("BM_Sin/platform");
 BENCHMARK(BM_OneArgument<exactCos>)->Name("BM_Cos/exact");
 BENCHMARK(BM_OneArgument<platformCos>)->Name("BM_Cos/platform");
+BENCHMARK(BM_OneArgument<exactDirection>)->Name("BM_SinCos/exact");
+BENCHMARK(BM_OneArgument<platformDirection>)->Name("BM_SinCos/platform");
 BENCHMARK(BM_Atan2<exactAtan2>)->Name("BM_Atan2/exact");
 BENCHMARK(BM_Atan2<platformAtan2>)->Name("BM_Atan2/platform");
 BENCHMARK(BM_Damping<exactPow>)->Name("BM_Pow/exact");
