@@ -18,9 +18,11 @@ play_packages=(
   libgl1-mesa-dri libegl-mesa0 libegl1
 )
 # lintian: Debian's own check of the package, in the package stage.
+# libmpfr-dev: the reference the step's sine, cosine, arc tangent and power
+# are checked against.
 # clang with its runtime libraries: libFuzzer and the sanitizers for the
 # replay reader's fuzzing (scripts/fuzz.sh).
-test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils man-db lintian clang libclang-rt-14-dev)
+test_packages=(libgtest-dev libbenchmark-dev libmpfr-dev desktop-file-utils man-db lintian clang libclang-rt-14-dev)
 # The checks on an X server of the test run's own.
 x_test_packages=(xvfb xauth xdotool x11-utils)  # x11-utils: xprop
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies; CPack finds

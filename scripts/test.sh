@@ -42,9 +42,19 @@ cmake -DPACKAGE_DIR="$root/build-package" -DSOURCE_DIR="$root/tests" \
 echo "== browser build"
 "$root/scripts/web.sh" --build-only
 echo "== browser tests"
+# The runs the page shares are kept as replay files, for the desktop below.
+export VZ_PAGE_REPLAYS="$root/build/page-replays"
+rm -rf "$VZ_PAGE_REPLAYS"
 "$root/scripts/with_xvfb.sh" /usr/bin/python3 "$root/tests/browser/page_test.py"
 /usr/bin/python3 "$root/tests/browser/touch_test.py"
 /usr/bin/python3 "$root/tests/browser/faults_test.py"
+echo "== replays across platforms: Linux's in WebAssembly, the page's on Linux, in WebAssembly and under Wine"
+page_runs=("$VZ_PAGE_REPLAYS"/*.vzr)
+[ -e "${page_runs[0]}" ] || { echo "the browser tests kept no page run" >&2; exit 1; }
+"$root/scripts/wasm_replays.sh" "$root/build" "${page_runs[@]}"
+if [ "${VZ_SKIP_WINDOWS:-0}" != "1" ]; then
+  "$root/scripts/with_xvfb.sh" "$root/scripts/windows_replays.sh" "$root/build" "${page_runs[@]}"
+fi
 
 echo "== fuzzing the replay reader (libFuzzer)"
 "$root/scripts/fuzz.sh" "${VZ_FUZZ_SECONDS:-120}"

@@ -4,6 +4,7 @@
 # zip (scripts/windows.sh --tests), the unit tests under Wine, --smoke-test
 # and --capture from the unpacked zip byte for byte the same as the Linux
 # build's, the game played under Wine (start, launch, pause, Alt+F4: exit 0),
+# the Linux build's replays verified alike (scripts/windows_replays.sh),
 # and the zip's contents: the files it should hold, no other, and an
 # executable that needs no DLL but Windows' own and the OpenAL DLL beside it.
 #   scripts/windows_checks.sh LINUX_BUILD
@@ -149,6 +150,9 @@ cmp "$scratch/linux/frame.png" "$scratch/windows/$name" || fail "the Windows cap
 [ "$(tail -n 1 "$scratch/windows/capture.out")" = "CAPTURE_OK: $name" ] ||
   fail "the Windows capture to '$name' reported: $(tail -n 1 "$scratch/windows/capture.out")"
 [ -z "$(find "$scratch/windows" -name '*.part')" ] || fail "the Windows capture left a temporary file"
+
+echo "-- replays recorded on Linux, verified under Wine"
+"$root/scripts/windows_replays.sh" "$linux_build"
 
 echo "-- played under Wine"
 # OpenAL Soft's null output: no sound card needed.

@@ -10,6 +10,7 @@
 #include "chamber/random.h"
 #include "chamber/shots.h"
 #include "game/vector_math.h"
+#include "round/exact_math.h"
 #include "round/sweep.h"
 
 namespace {
@@ -58,7 +59,7 @@ void moveHost(World& world, Host& host, int slot, Vector2 target, float dt) {
     const float pull = clampf((dist - tuning.range) / kRangeSoftness, -1.0f, 1.0f);
     Vector2 m = {pull * u.x + kStrafeWeight * side * p.x, pull * u.y + kStrafeWeight * side * p.y};
     if (host.weapon == HOOK) {
-        const float weave = kWeaveWeight * sinf(kWeaveRate * host.phase);
+        const float weave = kWeaveWeight * exactSin(kWeaveRate * host.phase);
         m.x += weave * u.x;
         m.y += weave * u.y;
     }

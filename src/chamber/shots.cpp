@@ -9,6 +9,7 @@
 #include "game/integrity.h"
 #include "game/step.h"
 #include "render/particles.h"
+#include "round/exact_math.h"
 #include "round/sweep.h"
 
 namespace {
@@ -69,14 +70,15 @@ void hurtPlayer(World& world, Vector2 impact) {
 void fireVolley(World& world, Host& host, Vector2 target) {
     const Vector2 toTarget = {target.x - host.pos.x, target.y - host.pos.y};
     const Vector2 aim = normalizeOr(toTarget, kDefaultAim);
-    const float base = atan2f(aim.y, aim.x);
+    const float base = exactAtan2(aim.y, aim.x);
     const Volley& volley = host.elite ? kEliteVolley : kVolleys[host.weapon];
     const float muzzle = host.radius + kMuzzleOffset;
     const float middle = static_cast<float>(volley.shots - 1) / 2.0f;
 
     for (int j = 0; j < volley.shots; ++j) {
         const float angle = base + (static_cast<float>(j) - middle) * volley.spread;
-        const Vector2 dir = {cosf(angle), sinf(angle)};
+        const SineCosine turn = exactSinCos(angle);
+        const Vector2 dir = {turn.cos, turn.sin};
         HostShot* shot = firstFree(world.shots);
         if (shot == nullptr) {
             continue;

@@ -3,9 +3,8 @@
 // a burst into a full pool stops at its first homeless spark.
 #include "render/particles.h"
 
-#include <cmath>
-
 #include "chamber/random.h"
+#include "round/exact_math.h"
 
 namespace {
 
@@ -31,7 +30,8 @@ void spawnParticles(World& world, Vector2 pos, Color color, int count, float spe
         const float radius = randomRange(world, kMinSizeFraction * size, size);
         spark->active = true;
         spark->pos = pos;
-        spark->vel = {cosf(angle) * launchSpeed, sinf(angle) * launchSpeed};
+        const SineCosine turn = exactSinCos(angle);
+        spark->vel = {turn.cos * launchSpeed, turn.sin * launchSpeed};
         spark->life = life;
         spark->maxLife = life;
         spark->size = radius;
@@ -42,7 +42,7 @@ void spawnParticles(World& world, Vector2 pos, Color color, int count, float spe
 // A spark's last step frees it where it stands; the others move with the
 // velocity they had before this step's damping.
 void updateParticles(World& world, float dt) {
-    const float damping = powf(kDampingPerSecond, dt);
+    const float damping = exactPow(kDampingPerSecond, dt);
     for (Particle& spark : world.particles) {
         if (!spark.active) {
             continue;

@@ -15,6 +15,7 @@
 #include "audio/cues.h"
 #include "game/integrity.h"
 #include "game/vector_math.h"
+#include "round/exact_math.h"
 #include "round/impact.h"
 #include "round/magnetism.h"
 #include "round/round_event.h"
@@ -65,11 +66,12 @@ Vector2 steer(World& world, const InputFrame& input, float realDt) {
     // The assist strength is read before this step counts the timer down.
     const float k = clampf(round.bankTimer / kAssistWindow, 0.0f, 1.0f);
     const float limit = weapon.turnRate * realDt * (1.0f + kAssistTurnBoost * k);
-    const float theta = std::atan2(h.y, h.x);
-    float delta = std::atan2(d.y, d.x) - theta;
+    const float theta = exactAtan2(h.y, h.x);
+    float delta = exactAtan2(d.y, d.x) - theta;
     delta = delta - kTwoPi * std::floor((delta + kPi) / kTwoPi);
     const float turned = theta + clampf(delta, -limit, limit);
-    Vector2 heading = {std::cos(turned), std::sin(turned)};
+    const SineCosine turn = exactSinCos(turned);
+    Vector2 heading = {turn.cos, turn.sin};
 
     if (round.bankTimer > 0.0f) {
         // A freshly banked Round cannot be steered back into the surface it left.

@@ -14,6 +14,7 @@ from selenium.webdriver.common.keys import Keys
 import engine
 import engines
 import page
+import page_replays
 import share_cases
 
 TITLE = 'VARNEK//ZOLT - Orvantis'
@@ -536,4 +537,4 @@ class PageCases(engines.EngineCase):
 
 
 if __name__ == '__main__':
-    sys.exit(engines.main([PageCases, share_cases.ShareCases]))
+    sys.exit(engines.main([PageCases, share_cases.ShareCases, page_replays.PlayedRunCases]))

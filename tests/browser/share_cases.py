@@ -14,6 +14,7 @@ from selenium.webdriver.common.keys import Keys
 
 import desktop_run
 import engines
+import page_replays
 
 TITLE_MODE, PLAYING, LOST = 0, 1, 4
 LINK_NONE, LINK_OFFERED, LINK_TOO_LONG, LINK_REFUSED = 0, 1, 2, 3
@@ -94,6 +95,7 @@ class ShareCases(engines.EngineCase):
         self.b.press('c')
         self.b.wait_for('return !!Module.sharedLink', 'C to share the run', timeout=10)
         link = self.b.js('return Module.sharedLink')
+        page_replays.keep(self.engine, link)
         self.b.wait_for(SHOWN, 'the page to say what became of the link', timeout=10, args=('shareNote',))
         note = self.b.js(TEXT, 'shareNote')
         box = self.b.js('var b = document.querySelector("#shareNote input"); return b ? b.value : null')

@@ -15,26 +15,13 @@
 #include "replay/replay_link.h"
 #include "replay/run_recorder.h"
 #include "replay/replay_playback.h"
+#include "keys_for_input.h"
 #include "scripted_player.h"
 
 namespace {
 
 constexpr long kRunLimit = 20L * 60 * 120;  // steps: a run that takes longer has failed
 constexpr size_t kWonRunBytes = 6 * 1024;    // a few kilobytes at most
-
-// The keys that give the step this input: WASD for the walk, SPACE for the
-// launch, the right button for focus.
-FrameKeys keysFor(const InputFrame& in) {
-    FrameKeys keys = {};
-    keys.keyboard.down[KEY_D] = in.move.x > 0.0f;
-    keys.keyboard.down[KEY_A] = in.move.x < 0.0f;
-    keys.keyboard.down[KEY_S] = in.move.y > 0.0f;
-    keys.keyboard.down[KEY_W] = in.move.y < 0.0f;
-    keys.mouse = in.mouse;
-    keys.keyboard.pressed[KEY_SPACE] = in.launchPressed;
-    keys.keyboard.buttonDown[MOUSE_BUTTON_RIGHT] = in.focusHeld;
-    return keys;
-}
 
 struct RecordedRun {
     std::unique_ptr<World> world = std::make_unique<World>();

@@ -16,6 +16,7 @@
 
 #include "platform/platform_file_replace.h"
 #include "play/play_driver.h"
+#include "replay/verify_with_the_game.h"
 #include "tools/record_play.h"
 #include "tools/replay_file.h"
 
@@ -40,18 +41,6 @@ std::vector<char> contents(const std::string& path) {
 }
 
 bool exists(const std::string& path) { return std::ifstream(path).good(); }
-
-int verifyWithTheGame(const std::string& path, std::string& out) {
-    const std::string command = std::string("'") + VZ_GAME_EXE + "' --replay '" + path + "' --verify 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[512];
-    size_t got;
-    out.clear();
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The file holds a restarted run of some length, which the game's own check
 // finds repeats it.
