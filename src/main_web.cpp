@@ -123,7 +123,7 @@ void startWatching() {
 void watchFrame() {
     World& world = *session.world;
     const HandOverFrame now = sampleHandOver(handOver, viewer.ended);
-    if (now.tapped) session.last.device = session.clock.device = InputDevice::Touch;
+    if (now.tapped) session.last.device = session.loop.device = InputDevice::Touch;
     if (IsKeyPressed(KEY_ESCAPE)) {
         watching = false;
         world.mode = GameMode::Title;
@@ -149,7 +149,7 @@ void tellTouchButtons() {
     const float k = GetTouchScreenScale();
     std::string list = "[";
     if (session.last.device == InputDevice::Touch && k > 0.0f) {
-        const TouchLayout& layout = session.clock.touch.layout;
+        const TouchLayout& layout = session.loop.touch.layout;
         for (const TouchButton& b : layout.buttons) {
             if (b.mode != world.mode) continue;
             char item[192];
@@ -158,7 +158,7 @@ void tellTouchButtons() {
                           "\"held\":%s}",
                           list.size() > 1 ? "," : "", touchButtonLabel(b, world),
                           (b.area.x - screen.x) * k, (b.area.y - screen.y) * k, b.area.width * k,
-                          b.area.height * k, fingerWithRole(session.clock.touch, b.role) ? "true" : "false");
+                          b.area.height * k, fingerWithRole(session.loop.touch, b.role) ? "true" : "false");
             list += item;
         }
     }
@@ -254,7 +254,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vz_state() {
                           w.body.pos.x, w.body.pos.y, in.mouse.x, in.mouse.y,
                           w.audioReady ? "true" : "false", w.round.vel.x, w.round.vel.y, w.clock,
                           in.focusHeld ? "true" : "false", in.move.x, in.move.y,
-                          static_cast<int>(session.clock.device), w.reduceShake ? "true" : "false",
+                          static_cast<int>(session.loop.device), w.reduceShake ? "true" : "false",
                           w.possessions, haveRun ? "true" : "false", static_cast<int>(link.state),
                           watching ? "true" : "false", viewer.replay ? viewer.cursor.step : 0u,
                           viewer.replay ? viewer.total : 0u,
@@ -342,7 +342,7 @@ int main() {
         EM_ASM({ if (Module.onNoGame) Module.onNoGame(); });
         return 1;
     }
-    session.clock.recorder = &recorder;
+    session.loop.recorder = &recorder;
     session.offers.share = true;  // every run is recorded, so every end panel has one
     readOpeningLink();
     // 0 frames per second: one frame per animation frame, as the browser paces them.

@@ -89,7 +89,7 @@ void fadeFeedback(World& world, float dt) {
     world.flash = decayed(world.flash, kFlashDecay, dt);
 }
 
-FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, float frameTime) {
+FrameResult runFrame(World& world, FrameLoop& loop, const FrameKeys& keys, float frameTime) {
     const float dt = frameTime < kMaxFrameTime ? frameTime : kMaxFrameTime;
     const GameMode startMode = world.mode;
     if (startMode == GameMode::Title) {
@@ -99,55 +99,55 @@ FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, flo
 
     Actions actions = {};
     actions.aim = keys.mouse;
-    const bool moved = mouseMoved(clock.mouse, keys.mouse);
+    const bool moved = mouseMoved(loop.mouse, keys.mouse);
     const bool keyboardActed = addKeyboardActions(actions, keys.keyboard) || moved;
-    addPadActions(actions, keys.pad, startMode, moved, clock.pad);
-    const TouchFrame touch = addTouchActions(actions, keys.touch, world, startMode, clock.touch, dt);
-    clock.device = deviceUsedLast(clock.device, keyboardActed, keys.pad, touch.landed);
-    applyModeActions(world, actions, keys.suspend, clock.recorder);
+    addPadActions(actions, keys.pad, startMode, moved, loop.pad);
+    const TouchFrame touch = addTouchActions(actions, keys.touch, world, startMode, loop.touch, dt);
+    loop.device = deviceUsedLast(loop.device, keyboardActed, keys.pad, touch.landed);
+    applyModeActions(world, actions, keys.suspend, loop.recorder);
 
     // The click that starts, restarts, pauses or resumes never also launches,
     // and neither does one carried from before such a change. No frame returns
     // to the mode it began in, so a carried press whose mode still holds has
     // seen no change at all.
     FrameResult result = {};
-    result.input = sampleInput(actions, keys.pad, clock.touch);
-    result.input.mouse = aimPoint(world, actions.aim, keys.pad, clock.pad, clock.aim);
-    result.device = clock.device;
-    if (clock.device == InputDevice::Touch) {
-        result.input.mouse = touchAimPoint(world, actions.aim, touch, clock.touch, clock.aim);
+    result.input = sampleInput(actions, keys.pad, loop.touch);
+    result.input.mouse = aimPoint(world, actions.aim, keys.pad, loop.pad, loop.aim);
+    result.device = loop.device;
+    if (loop.device == InputDevice::Touch) {
+        result.input.mouse = touchAimPoint(world, actions.aim, touch, loop.touch, loop.aim);
     }
     if (world.mode != startMode) {
         result.input.launchPressed = false;
     }
-    if (clock.pendingLaunch && world.mode == clock.pendingMode) {
+    if (loop.pendingLaunch && world.mode == loop.pendingMode) {
         result.input.launchPressed = true;
     }
-    clock.pendingLaunch = false;
+    loop.pendingLaunch = false;
 
     if (world.hitstop > 0.0f) {
         world.hitstop -= dt;
-        if (clock.recorder) recordHold(*clock.recorder);
+        if (loop.recorder) recordHold(*loop.recorder);
     } else if (world.mode == GameMode::Playing) {
-        clock.accumulator += dt;
+        loop.accumulator += dt;
         const double step = static_cast<double>(kStep);
-        while (clock.accumulator >= step && result.steps < kMaxStepsPerFrame) {
+        while (loop.accumulator >= step && result.steps < kMaxStepsPerFrame) {
             const bool inPlay = world.mode == GameMode::Playing;
             stepWorld(world, result.input, kStep);
-            if (clock.recorder && inPlay) recordStep(*clock.recorder, result.input, world);
-            clock.accumulator -= step;
+            if (loop.recorder && inPlay) recordStep(*loop.recorder, result.input, world);
+            loop.accumulator -= step;
             result.input.launchPressed = false;
             ++result.steps;
         }
     } else {
-        clock.accumulator = 0.0;
+        loop.accumulator = 0.0;
     }
     if (result.input.launchPressed) {
-        clock.pendingLaunch = true;
-        clock.pendingMode = world.mode;
+        loop.pendingLaunch = true;
+        loop.pendingMode = world.mode;
     } else {
-        clock.touch.launchAimKept = false;
+        loop.touch.launchAimKept = false;
     }
-    result.alpha = static_cast<float>(clock.accumulator / static_cast<double>(kStep));
+    result.alpha = static_cast<float>(loop.accumulator / static_cast<double>(kStep));
     return result;
 }

@@ -27,8 +27,10 @@ struct FrameKeys {
 
 struct RunRecorder;  // run_recorder.h
 
-// State of the loop that is not game state.
-struct FrameClock {
+// What the frame loop carries from one frame to the next that is not game
+// state: the time not yet stepped, a launch waiting for a step, and each
+// device's memory.
+struct FrameLoop {
     double accumulator;   // seconds not yet simulated
     bool pendingLaunch;   // a launch press that found no step to run in
     GameMode pendingMode; // the mode that press was made in
@@ -57,4 +59,4 @@ void fadeFeedback(World& world, float dt);
 // the fading feedback, the devices' actions, the mode changes, the InputFrame
 // sampled, then hitstop or the fixed steps. frameTime is the raw duration of
 // the previous frame; it is capped here.
-FrameResult runFrame(World& world, FrameClock& clock, const FrameKeys& keys, float frameTime);
+FrameResult runFrame(World& world, FrameLoop& loop, const FrameKeys& keys, float frameTime);

@@ -116,8 +116,8 @@ bool openPlay(PlaySession& session) {
     initWorld(*session.world);
     session.world->audioReady = IsAudioDeviceReady();
     // On a phone or a tablet the title names touch words before the first touch.
-    if (IsTouchScreenPrimary()) session.clock.device = InputDevice::Touch;
-    session.last.device = session.clock.device;
+    if (IsTouchScreenPrimary()) session.loop.device = InputDevice::Touch;
+    session.last.device = session.loop.device;
     loadCues(*session.world);
     openShownPicture(session.shown);
 
@@ -146,11 +146,11 @@ bool playFrame(PlaySession& session) {
     session.pad = playingPad(session.pad);
     keys.pad = samplePad(session.pad);
     keys.touch = sampleTouch();
-    session.last = runFrame(world, session.clock, keys, GetFrameTime());
+    session.last = runFrame(world, session.loop, keys, GetFrameTime());
 
     // A still picture (a pause, an end panel) stays on the window as it is.
     const PictureInputs picture =
-        pictureInputs(session.last, session.clock.touch,
+        pictureInputs(session.last, session.loop.touch,
                       usesPhoneLayout(session.last.device, GetTouchScreenScale()), session.offers);
     if (samePicture(session.shown, world, picture) && IsLastFrameOnScreen()) {
         KeepLastFrame();

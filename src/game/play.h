@@ -12,7 +12,7 @@
 
 struct PlaySession {
     World* world;       // the one World of the process, made at start-up
-    FrameClock clock;
+    FrameLoop loop;
     FrameResult last;   // what the latest frame sampled and drew with
     bool windowOpen;
     bool playerPresent;  // the window had the focus and was on screen last frame

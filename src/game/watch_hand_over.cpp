@@ -29,10 +29,10 @@ HandOverFrame sampleHandOver(WatchHandOver& handOver, bool replayEnded) {
 
 void takeOverFromReplay(PlaySession& session) {
     World& world = *session.world;
-    if (session.clock.recorder != nullptr) recordRunStart(*session.clock.recorder, world);
+    if (session.loop.recorder != nullptr) recordRunStart(*session.loop.recorder, world);
     startRun(world);
-    session.clock.accumulator = 0.0;
-    session.clock.pendingLaunch = false;
+    session.loop.accumulator = 0.0;
+    session.loop.pendingLaunch = false;
     // The player is here: they just pressed. Whether they leave is judged
     // from the run's first frame on, not from before the replay.
     session.playerPresent = false;

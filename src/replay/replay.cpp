@@ -167,10 +167,11 @@ struct Reader {
 // ---- the coded inputs ----
 //
 // Each of the four numbers is coded as a residual from a prediction made from
-// the values it took before, by whichever of four rules gives the smallest:
-// in sixteenths or in ordered bits, from the last value or from the line
-// through the last two. The rule and the residual's bit length are coded with
-// learning models, the residual's lower bits as they are.
+// the values it took before, by whichever of five rules gives the smallest:
+// in sixteenths, from the last value or from the line through the last two;
+// in ordered bits, from the last value, the line through the last two or the
+// curve through the last three. The rule and the residual's bit length are
+// coded with learning models, the residual's lower bits as they are.
 
 enum Rule : unsigned { kStepSixteenths, kLineSixteenths, kStepBits, kLineBits, kCurveBits, kRuleCount };
 constexpr int kRuleTree = 3;  // levels of the rules' tree
@@ -184,13 +185,13 @@ constexpr int kMaxResidualLength = 40;  // bits: a prediction is off by less tha
 
 struct FieldHistory {
     float last = 0.0f;
-    float before = 0.0f;
-    float first = 0.0f;  // the one before that
+    float before = 0.0f;       // the value before last
+    float beforeThat = 0.0f;   // the one before that
     unsigned rule = 0;   // the rule the last value was coded by
     int band = 0;        // lengthBand of its residual
 
     void take(float v) {
-        first = before;
+        beforeThat = before;
         before = last;
         last = v;
     }
@@ -221,7 +222,7 @@ bool predict(Rule rule, const FieldHistory& h, int64_t& prediction) {
             prediction = 2 * ordered(h.last) - ordered(h.before);
             return true;
         case kCurveBits:
-            prediction = 3 * ordered(h.last) - 3 * ordered(h.before) + ordered(h.first);
+            prediction = 3 * ordered(h.last) - 3 * ordered(h.before) + ordered(h.beforeThat);
             return true;
         default:
             return false;

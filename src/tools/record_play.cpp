@@ -62,7 +62,7 @@ bool openRecording(RecordingSession& session, const char* path) {
     session.writeFailed = false;
     session.recorder = RunRecorder{};
     if (!openPlay(session.play)) return false;
-    session.play.clock.recorder = &session.recorder;
+    session.play.loop.recorder = &session.recorder;
     return true;
 }
 

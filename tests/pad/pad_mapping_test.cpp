@@ -175,15 +175,15 @@ TEST(PadButtons, ButtonsChangeTheModeAsTheTableSays) {
             world.score = 777;
         }
         world.mode = c.before;
-        FrameClock clock = {};
+        FrameLoop loop = {};
         PadKeys pad = restingPad();
         pad.pressed[c.button] = true;
         pad.down[c.button] = true;
-        runFrame(world, clock, keysWith(pad), kSixtyHz);
+        runFrame(world, loop, keysWith(pad), kSixtyHz);
         EXPECT_EQ(world.mode, c.after);
         EXPECT_EQ(world.round.inFlight, c.launches);
         if (c.after != c.before || c.runStarts) {
-            EXPECT_FALSE(clock.pendingLaunch) << "no press is carried into the new run or mode";
+            EXPECT_FALSE(loop.pendingLaunch) << "no press is carried into the new run or mode";
         }
         if (c.before != GameMode::Title) {
             EXPECT_EQ(world.score == 0, c.runStarts);
@@ -195,12 +195,12 @@ TEST(PadButtons, YTogglesReducedShakeAndTheDPadWalksLikeTheKeys) {
     static World world;
     initWorld(world);
     startRun(world);
-    FrameClock clock = {};
+    FrameLoop loop = {};
     PadKeys pad = restingPad();
     pad.pressed[GAMEPAD_BUTTON_RIGHT_FACE_UP] = true;
     pad.down[GAMEPAD_BUTTON_LEFT_FACE_UP] = true;
     pad.down[GAMEPAD_BUTTON_LEFT_FACE_RIGHT] = true;
-    const FrameResult r = runFrame(world, clock, keysWith(pad), kSixtyHz);
+    const FrameResult r = runFrame(world, loop, keysWith(pad), kSixtyHz);
     EXPECT_TRUE(world.reduceShake);
     EXPECT_EQ(r.input.move.x, 1.0f);
     EXPECT_EQ(r.input.move.y, -1.0f);
@@ -228,13 +228,13 @@ TEST(PadMove, LeftStickAddsToTheKeysWalk) {
         initWorld(world);
         startRun(world);
         world.mode = GameMode::Paused;
-        FrameClock clock = {};
+        FrameLoop loop = {};
         PadKeys pad = restingPad();
         pad.axis[GAMEPAD_AXIS_LEFT_X] = c.stick.x;
         pad.axis[GAMEPAD_AXIS_LEFT_Y] = c.stick.y;
         FrameKeys keys = keysWith(pad);
         if (c.keyD) holdKey(keys, KEY_D);
-        const FrameResult r = runFrame(world, clock, keys, kSixtyHz);
+        const FrameResult r = runFrame(world, loop, keys, kSixtyHz);
         EXPECT_NEAR(r.input.move.x, c.move.x, 1e-5f);
         EXPECT_NEAR(r.input.move.y, c.move.y, 1e-5f);
     }
@@ -337,7 +337,7 @@ TEST(PadAim, WhicheverActedLastPlacesTheCrosshair) {
     initWorld(world);
     startRun(world);
     world.body.pos = {300.0f, 365.0f};
-    FrameClock clock = {};
+    FrameLoop loop = {};
     for (const CrosshairFrame& f : kCrosshairFrames) {
         SCOPED_TRACE(f.what);
         PadKeys pad = restingPad();
@@ -345,16 +345,16 @@ TEST(PadAim, WhicheverActedLastPlacesTheCrosshair) {
         pad.axis[GAMEPAD_AXIS_RIGHT_Y] = f.rightStick.y;
         pad.pressed[f.pressed] = f.pressed != GAMEPAD_BUTTON_UNKNOWN;
         world.mode = GameMode::Paused;  // nothing moves
-        const FrameResult r = runFrame(world, clock, keysWith(pad, f.mouse), kSixtyHz);
+        const FrameResult r = runFrame(world, loop, keysWith(pad, f.mouse), kSixtyHz);
         const bool atMouse = r.input.mouse.x == f.mouse.x && r.input.mouse.y == f.mouse.y;
-        EXPECT_EQ(clock.pad.placesCrosshair, f.stick);
+        EXPECT_EQ(loop.pad.placesCrosshair, f.stick);
         EXPECT_EQ(atMouse, !f.stick);
         if (f.stick) {
             EXPECT_NEAR(lengthOf({r.input.mouse.x - 300.0f, r.input.mouse.y - 365.0f}), kReach, 1e-3f);
         }
     }
-    const FrameResult r = runFrame(world, clock, keysWith(PadKeys{}, {520.0f, 200.0f}), kSixtyHz);
-    EXPECT_FALSE(clock.pad.placesCrosshair) << "an unplugged controller hands it back";
+    const FrameResult r = runFrame(world, loop, keysWith(PadKeys{}, {520.0f, 200.0f}), kSixtyHz);
+    EXPECT_FALSE(loop.pad.placesCrosshair) << "an unplugged controller hands it back";
     EXPECT_EQ(r.input.mouse.x, 520.0f);
 }
 

@@ -104,7 +104,7 @@ protected:
     // A run under way in chamber 1, the body at its start, nothing held.
     void startPlaying() {
         startRun(world());
-        session.clock = FrameClock{};
+        session.loop = FrameLoop{};
         frames(1);
     }
 

@@ -68,18 +68,18 @@ TEST(SamePicture, APausedFrameRepeatsUntilSomethingInItChanges) {
         initWorld(world);
         startRun(world);
         world.mode = GameMode::Paused;
-        FrameClock clock = {};
+        FrameLoop loop = {};
         ShownPicture shown = {};
         openShownPicture(shown);
         FrameKeys keys = restingKeys();
-        FrameResult frame = runFrame(world, clock, keys, kFrameTime);
-        PictureInputs picture = pictureInputs(frame, clock.touch, false);
+        FrameResult frame = runFrame(world, loop, keys, kFrameTime);
+        PictureInputs picture = pictureInputs(frame, loop.touch, false);
         EXPECT_FALSE(samePicture(shown, world, picture)) << "nothing was shown yet";
         rememberPicture(shown, world, picture);
 
         change.prepare(world, keys);
-        frame = runFrame(world, clock, keys, kFrameTime);
-        picture = pictureInputs(frame, clock.touch, change.phone);
+        frame = runFrame(world, loop, keys, kFrameTime);
+        picture = pictureInputs(frame, loop.touch, change.phone);
         EXPECT_EQ(samePicture(shown, world, picture), change.same);
         closeShownPicture(shown);
     }
@@ -91,15 +91,15 @@ TEST(SamePicture, WhatThePageOffersIsPartOfThePicture) {
     initWorld(world);
     startRun(world);
     world.mode = GameMode::Lost;
-    FrameClock clock = {};
+    FrameLoop loop = {};
     ShownPicture shown = {};
     openShownPicture(shown);
     const FrameKeys keys = restingKeys();
-    FrameResult frame = runFrame(world, clock, keys, 1.0f / 60.0f);
-    rememberPicture(shown, world, pictureInputs(frame, clock.touch, false, PageOffers{}));
-    frame = runFrame(world, clock, keys, 1.0f / 60.0f);
-    EXPECT_TRUE(samePicture(shown, world, pictureInputs(frame, clock.touch, false, PageOffers{})));
-    EXPECT_FALSE(samePicture(shown, world, pictureInputs(frame, clock.touch, false, PageOffers{true, false})));
+    FrameResult frame = runFrame(world, loop, keys, 1.0f / 60.0f);
+    rememberPicture(shown, world, pictureInputs(frame, loop.touch, false, PageOffers{}));
+    frame = runFrame(world, loop, keys, 1.0f / 60.0f);
+    EXPECT_TRUE(samePicture(shown, world, pictureInputs(frame, loop.touch, false, PageOffers{})));
+    EXPECT_FALSE(samePicture(shown, world, pictureInputs(frame, loop.touch, false, PageOffers{true, false})));
     closeShownPicture(shown);
 }
 
@@ -108,13 +108,13 @@ TEST(SamePicture, TheTitleAndPlayNeverRepeat) {
         World world = {};
         initWorld(world);
         if (mode == GameMode::Playing) startRun(world);
-        FrameClock clock = {};
+        FrameLoop loop = {};
         ShownPicture shown = {};
         openShownPicture(shown);
         const FrameKeys keys = restingKeys();
         for (int i = 0; i < 4; ++i) {
-            const FrameResult frame = runFrame(world, clock, keys, 1.0f / 60.0f);
-            const PictureInputs picture = pictureInputs(frame, clock.touch, false);
+            const FrameResult frame = runFrame(world, loop, keys, 1.0f / 60.0f);
+            const PictureInputs picture = pictureInputs(frame, loop.touch, false);
             if (i > 0) {
                 EXPECT_FALSE(samePicture(shown, world, picture)) << "frame " << i;
             }

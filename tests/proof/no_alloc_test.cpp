@@ -164,7 +164,7 @@ TEST_F(BusiestWorld, StepsWithoutTheHeap) {
 }
 
 TEST_F(BusiestWorld, FramesWithoutTheHeap) {
-    FrameClock clock = {};
+    FrameLoop loop = {};
     long allocations = 0;
     for (int frame = 0; frame < kBusySteps / 8; ++frame) {
         const InputFrame input = inputFor(frame * 8);
@@ -178,7 +178,7 @@ TEST_F(BusiestWorld, FramesWithoutTheHeap) {
         keys.keyboard.pressed[KEY_R] = frame % 400 == 399;
         keys.keyboard.pressed[KEY_F1] = frame % 97 == 0;
         startCountingAllocations();
-        runFrame(world(), clock, keys, 1.0f / 15.0f);
+        runFrame(world(), loop, keys, 1.0f / 15.0f);
         allocations += stopCountingAllocations();
         note();
         refill();

@@ -40,14 +40,14 @@ Replay recordRun(KeysAt keysAt, int frames, float frameTime, Tally& tally) {
     auto world = std::make_unique<World>();
     initWorld(*world);
     RunRecorder recorder;
-    FrameClock clock = {};
-    clock.recorder = &recorder;
+    FrameLoop loop = {};
+    loop.recorder = &recorder;
     FrameKeys enter = {};
     enter.keyboard.pressed[KEY_ENTER] = true;
-    runFrame(*world, clock, enter, 0.0f);
+    runFrame(*world, loop, enter, 0.0f);
     for (int i = 0; i < frames && world->mode == GameMode::Playing; ++i) {
         const int banksBefore = world->round.inFlight ? world->round.banks : -1;
-        const FrameResult frame = runFrame(*world, clock, keysAt(*world, i), frameTime);
+        const FrameResult frame = runFrame(*world, loop, keysAt(*world, i), frameTime);
         tally.steps += frame.steps;
         tally.focusSteps += frame.input.focusHeld ? frame.steps : 0;
         if (world->round.inFlight && banksBefore > world->round.banks) {

@@ -36,11 +36,11 @@ struct RecordedRun {
 void playWonRun(RecordedRun& run) {
     World& world = *run.world;
     initWorld(world);
-    FrameClock clock = {};
-    clock.recorder = &run.recorder;
+    FrameLoop loop = {};
+    loop.recorder = &run.recorder;
     FrameKeys enter = {};
     enter.keyboard.pressed[KEY_ENTER] = true;
-    runFrame(world, clock, enter, 0.0f);
+    runFrame(world, loop, enter, 0.0f);
     ASSERT_EQ(world.mode, GameMode::Playing);
     ScriptedPlayer player = makeScriptedPlayer(run.scratch.get(), PlayStyle::TurnsAndBanks);
     FrameKeys held = {};
@@ -48,14 +48,14 @@ void playWonRun(RecordedRun& run) {
         if (world.hitstop > 0.0f) {
             FrameKeys keys = held;
             keys.keyboard.pressed[KEY_SPACE] = false;
-            const FrameResult frame = runFrame(world, clock, keys, kStep);
+            const FrameResult frame = runFrame(world, loop, keys, kStep);
             ASSERT_EQ(frame.steps, 0);
             ++run.heldFrames;
             continue;
         }
         const InputFrame want = scriptedInput(player, world);
         held = keysFor(want);
-        const FrameResult frame = runFrame(world, clock, held, kStep);
+        const FrameResult frame = runFrame(world, loop, held, kStep);
         ASSERT_EQ(frame.steps, 1);
         ++run.steps;
     }

@@ -193,7 +193,7 @@ protected:
         const GameMode keyed = modeAfterKeys(startMode, keys, started);
 
         startCountingAllocations();
-        const FrameResult result = runFrame(world(), clock, keys, frameTime);
+        const FrameResult result = runFrame(world(), loop, keys, frameTime);
         log.allocations += stopCountingAllocations();
         ++log.frames;
         log.steps += result.steps;
@@ -396,7 +396,7 @@ protected:
     std::unique_ptr<World> worldStore = std::make_unique<World>();
     std::unique_ptr<World> scratch = std::make_unique<World>();
     std::unique_ptr<World> frozen = std::make_unique<World>();
-    FrameClock clock = {};
+    FrameLoop loop = {};
     ScriptedPlayer player = {};
     ScriptedPlayer greedy = {};
     TestRandom rng = {0x5eed1234u};

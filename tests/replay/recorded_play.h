@@ -25,13 +25,13 @@ inline FrameKeys mixedKeys(int i) {
 inline Replay recordRun(World& world, int frames, float frameTime) {
     initWorld(world);
     RunRecorder recorder;
-    FrameClock clock = {};
-    clock.recorder = &recorder;
+    FrameLoop loop = {};
+    loop.recorder = &recorder;
     FrameKeys enter = {};
     enter.keyboard.pressed[KEY_ENTER] = true;
-    runFrame(world, clock, enter, frameTime);
+    runFrame(world, loop, enter, frameTime);
     for (int i = 0; i < frames && world.mode == GameMode::Playing; ++i) {
-        runFrame(world, clock, mixedKeys(i), frameTime);
+        runFrame(world, loop, mixedKeys(i), frameTime);
     }
     // What R does first: the run under way ends as restarted.
     if (recorder.recording) recordRunStart(recorder, world);

@@ -18,15 +18,15 @@ Replay recordLostRun() {
     auto world = std::make_unique<World>();
     initWorld(*world);
     RunRecorder recorder;
-    FrameClock clock = {};
-    clock.recorder = &recorder;
+    FrameLoop loop = {};
+    loop.recorder = &recorder;
     FrameKeys keys = {};
     keys.keyboard.pressed[KEY_ENTER] = true;
-    runFrame(*world, clock, keys, 1.0f / 60.0f);
+    runFrame(*world, loop, keys, 1.0f / 60.0f);
     keys = {};
     keys.mouse = {900.0f, 365.0f};
     for (int i = 0; i < 60 * 600 && world->mode == GameMode::Playing; ++i) {
-        runFrame(*world, clock, keys, 1.0f / 60.0f);
+        runFrame(*world, loop, keys, 1.0f / 60.0f);
     }
     EXPECT_EQ(world->mode, GameMode::Lost);
     return recorder.finished.empty() ? Replay{} : recorder.finished.front();

@@ -16,17 +16,17 @@ namespace {
 struct Session {
     std::unique_ptr<World> world = std::make_unique<World>();
     std::unique_ptr<World> check = std::make_unique<World>();
-    FrameClock clock = {};
+    FrameLoop loop = {};
     RunRecorder recorder;
     uint32_t steps = 0;  // steps run since the last run start
 
     Session() {
         initWorld(*world);
-        clock.recorder = &recorder;
+        loop.recorder = &recorder;
     }
     void frame(const FrameKeys& keys, float dt) {
         const GameMode before = world->mode;
-        const FrameResult r = runFrame(*world, clock, keys, dt);
+        const FrameResult r = runFrame(*world, loop, keys, dt);
         if (before != GameMode::Playing && world->mode == GameMode::Playing && before != GameMode::Paused) {
             steps = 0;
         }
@@ -140,7 +140,7 @@ TEST(RunRecorder, NoRecorderNoRecording) {
     // The same frames with and without a recorder leave the same World.
     Session with;
     Session without;
-    without.clock.recorder = nullptr;
+    without.loop.recorder = nullptr;
     for (Session* s : {&with, &without}) {
         s->frame(only(KEY_ENTER), 1.0f / 60.0f);
         play(*s, 250, 5);

@@ -70,14 +70,14 @@ TEST_F(WatchHandOverTest, TheSamePressesTakeOverAtTheEndOnly) {
 
 TEST_F(WatchHandOverTest, TheRunTakenOverIsRecordedWhereTheSessionRecords) {
     RunRecorder recorder;
-    session.clock.recorder = &recorder;
-    session.clock.accumulator = 0.5;
+    session.loop.recorder = &recorder;
+    session.loop.accumulator = 0.5;
     session.world->mode = GameMode::Title;
     takeOverFromReplay(session);
     EXPECT_EQ(session.world->mode, GameMode::Playing);
     EXPECT_TRUE(recorder.recording);
-    EXPECT_EQ(session.clock.accumulator, 0.0);
-    session.clock.recorder = nullptr;
+    EXPECT_EQ(session.loop.accumulator, 0.0);
+    session.loop.recorder = nullptr;
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ const Play kPlays[] = {
 // controller rests between its presses, as one lying on the desk does.
 struct Player {
     std::unique_ptr<World> world = std::make_unique<World>();
-    FrameClock clock = {};
+    FrameLoop loop = {};
     int nextFinger = 1;
     int heldFinger = 0;  // a finger still on the glass from the last frame, or 0
 
@@ -123,7 +123,7 @@ struct Player {
         return k;
     }
 
-    FrameResult frame(const FrameKeys& keys) { return runFrame(*world, clock, keys, kSixtyHz); }
+    FrameResult frame(const FrameKeys& keys) { return runFrame(*world, loop, keys, kSixtyHz); }
 
     // The last frame's result is the gesture's.
     FrameResult play(const Gesture& g) {

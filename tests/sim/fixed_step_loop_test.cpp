@@ -15,24 +15,24 @@ protected:
         startRun(world);
     }
     FrameResult frame(const std::vector<Key>& keys = {}, float dt = k144Hz) {
-        return runFrame(world, clock, keysOf(keys), dt);
+        return runFrame(world, loop, keysOf(keys), dt);
     }
-    FrameClock clock = {};
+    FrameLoop loop = {};
 };
 
 TEST_F(FixedStepLoopTest, OneSecondStallRunsEightSteps) {
     const FrameResult r = frame({}, 1.0f);
     EXPECT_EQ(r.steps, 8);
-    EXPECT_EQ(clock.accumulator, 0.0);
+    EXPECT_EQ(loop.accumulator, 0.0);
     EXPECT_EQ(r.alpha, 0.0f);
     EXPECT_FLOAT_EQ(world.clock, 8.0f * kStep);
 }
 
 TEST_F(FixedStepLoopTest, RemainderBeyondEightStepsStaysInTheAccumulator) {
-    clock.accumulator = 0.005;
+    loop.accumulator = 0.005;
     const FrameResult r = frame({}, 1.0f / 15.0f);
     EXPECT_EQ(r.steps, 8);
-    EXPECT_NEAR(clock.accumulator, 0.005, 1e-9);
+    EXPECT_NEAR(loop.accumulator, 0.005, 1e-9);
     EXPECT_NEAR(r.alpha, 0.6f, 1e-4f);
 }
 
@@ -43,7 +43,7 @@ TEST_F(FixedStepLoopTest, AccumulatorCarriesBetweenFramesAt144Hz) {
         EXPECT_EQ(r.steps, expected);
         EXPECT_GE(r.alpha, 0.0f);
         EXPECT_LT(r.alpha, 1.0f);
-        EXPECT_FLOAT_EQ(r.alpha, static_cast<float>(clock.accumulator / kStep));
+        EXPECT_FLOAT_EQ(r.alpha, static_cast<float>(loop.accumulator / kStep));
     }
 }
 
@@ -51,7 +51,7 @@ TEST_F(FixedStepLoopTest, HitstopFreezesStepsButNotDecay) {
     world.hitstop = 0.07f;
     world.shakeTrauma = 0.5f;
     world.flash = 0.3f;
-    clock.accumulator = 0.005;
+    loop.accumulator = 0.005;
     const Vector2 body = world.body.pos;
 
     FrameResult r = frame({Key::D});
@@ -60,7 +60,7 @@ TEST_F(FixedStepLoopTest, HitstopFreezesStepsButNotDecay) {
     EXPECT_FLOAT_EQ(world.hitstop, 0.07f - k144Hz);
     EXPECT_FLOAT_EQ(world.shakeTrauma, 0.5f - 1.35f * k144Hz);
     EXPECT_FLOAT_EQ(world.flash, 0.3f - 3.8f * k144Hz);
-    EXPECT_EQ(clock.accumulator, 0.005) << "kept, not advanced";
+    EXPECT_EQ(loop.accumulator, 0.005) << "kept, not advanced";
     EXPECT_NEAR(r.alpha, 0.6f, 1e-4f);
     EXPECT_EQ(world.body.pos.x, body.x);
 
@@ -78,20 +78,20 @@ TEST_F(FixedStepLoopTest, HitstopCountsDownInEveryModeAndKeepsTheAccumulator) {
     for (GameMode mode : {GameMode::Paused, GameMode::Won, GameMode::Lost, GameMode::Title}) {
         world.mode = mode;
         world.hitstop = 0.05f;
-        clock.accumulator = 0.004;
+        loop.accumulator = 0.004;
         frame();
         EXPECT_FLOAT_EQ(world.hitstop, 0.05f - k144Hz);
-        EXPECT_EQ(clock.accumulator, 0.004);
+        EXPECT_EQ(loop.accumulator, 0.004);
     }
 }
 
 TEST_F(FixedStepLoopTest, AccumulatorIsZeroedOutsidePlaying) {
     for (GameMode mode : {GameMode::Paused, GameMode::Won, GameMode::Lost, GameMode::Title}) {
         world.mode = mode;
-        clock.accumulator = 0.005;
+        loop.accumulator = 0.005;
         const FrameResult r = frame();
         EXPECT_EQ(r.steps, 0);
-        EXPECT_EQ(clock.accumulator, 0.0);
+        EXPECT_EQ(loop.accumulator, 0.0);
         EXPECT_EQ(r.alpha, 0.0f);
     }
 }
@@ -125,7 +125,7 @@ TEST_F(EventInAFrameTest, StepsAfterLosingConsumeTimeButChangeNothing) {
     const FrameResult r = frame({}, 4.0f * kStep);
     EXPECT_EQ(world.mode, GameMode::Lost);
     EXPECT_EQ(r.steps, 4);
-    EXPECT_LT(clock.accumulator, static_cast<double>(kStep));
+    EXPECT_LT(loop.accumulator, static_cast<double>(kStep));
     EXPECT_FLOAT_EQ(world.clock, kStep);
 }
 
@@ -137,7 +137,7 @@ TEST_F(FixedStepLoopTest, LaunchPressInAFrameWithoutStepsIsCarriedToTheNextStep)
     r = frame();
     EXPECT_EQ(r.steps, 1);
     EXPECT_TRUE(world.round.inFlight);
-    EXPECT_FALSE(clock.pendingLaunch);
+    EXPECT_FALSE(loop.pendingLaunch);
 }
 
 TEST_F(FixedStepLoopTest, LaunchPressDuringHitstopWaitsForTheFirstStep) {
@@ -154,7 +154,7 @@ TEST_F(FixedStepLoopTest, LaunchPressDuringHitstopWaitsForTheFirstStep) {
 }
 
 TEST_F(FixedStepLoopTest, PressConsumedByAStepIsNotCarried) {
-    clock.accumulator = 0.005;
+    loop.accumulator = 0.005;
     ASSERT_EQ(frame({Key::Left}).steps, 1);
     ASSERT_TRUE(world.round.inFlight);
     world.round.inFlight = false;
@@ -179,7 +179,7 @@ TEST_F(FixedStepLoopTest, CarriedPressIsDroppedWhenTheModeChanges) {
     for (const DropCase& c : kDropCases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        clock = FrameClock{};
+        loop = FrameLoop{};
         world.mode = c.pressedIn;
         ASSERT_EQ(frame({Key::Space}).steps, 0);
         for (const std::vector<Key>& keys : c.laterFrames) frame(keys);

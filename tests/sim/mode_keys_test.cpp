@@ -69,14 +69,14 @@ protected:
     // with a score that a run start would clear.
     void prepare(GameMode mode) {
         initWorld(world);
-        clock = FrameClock{};
+        loop = FrameLoop{};
         if (mode != GameMode::Title) {
             startRun(world);
             world.score = 777;
         }
         world.mode = mode;
     }
-    FrameClock clock = {};
+    FrameLoop loop = {};
 };
 
 TEST_F(ModeKeysTest, KeysChangeTheModeAsTheTableSays) {
@@ -84,7 +84,7 @@ TEST_F(ModeKeysTest, KeysChangeTheModeAsTheTableSays) {
         SCOPED_TRACE(c.what);
         prepare(c.before);
         const uint32_t before = world.rngState;
-        runFrame(world, clock, keysOf(c.keys), kSixtyHz);
+        runFrame(world, loop, keysOf(c.keys), kSixtyHz);
 
         EXPECT_EQ(world.mode, c.after);
         EXPECT_EQ(world.round.inFlight, c.launches);
@@ -101,18 +101,18 @@ TEST_F(ModeKeysTest, F1TogglesReducedShakeInEveryMode) {
     for (GameMode mode : {GameMode::Title, GameMode::Playing, GameMode::Paused, GameMode::Won,
                           GameMode::Lost}) {
         prepare(mode);
-        runFrame(world, clock, keysOf({Key::F1}), kSixtyHz);
+        runFrame(world, loop, keysOf({Key::F1}), kSixtyHz);
         EXPECT_TRUE(world.reduceShake);
         EXPECT_EQ(world.mode, mode);
-        runFrame(world, clock, keysOf({Key::F1}), kSixtyHz);
+        runFrame(world, loop, keysOf({Key::F1}), kSixtyHz);
         EXPECT_FALSE(world.reduceShake);
     }
 }
 
 TEST_F(ModeKeysTest, RunStartKeepsReducedShake) {
     prepare(GameMode::Title);
-    runFrame(world, clock, keysOf({Key::F1}), kSixtyHz);
-    runFrame(world, clock, keysOf({Key::Enter}), kSixtyHz);
+    runFrame(world, loop, keysOf({Key::F1}), kSixtyHz);
+    runFrame(world, loop, keysOf({Key::Enter}), kSixtyHz);
     EXPECT_TRUE(world.reduceShake);
 }
 
@@ -132,7 +132,7 @@ const InputCase kInputCases[] = {
 TEST_F(ModeKeysTest, InputFrameIsBuiltFromTheKeysAndPointer) {
     for (const InputCase& c : kInputCases) {
         prepare(GameMode::Paused);
-        const FrameResult r = runFrame(world, clock, keysOf(c.keys, {12.0f, 34.0f}), kSixtyHz);
+        const FrameResult r = runFrame(world, loop, keysOf(c.keys, {12.0f, 34.0f}), kSixtyHz);
         EXPECT_EQ(r.input.move.x, c.move.x);
         EXPECT_EQ(r.input.move.y, c.move.y);
         EXPECT_EQ(r.input.focusHeld, c.focus);
@@ -147,7 +147,7 @@ TEST_F(ModeKeysTest, ClockRunsOnTheTitleAndFeedbackDecaysInEveryMode) {
         world.clock = 2.0f;
         world.shakeTrauma = 0.5f;
         world.flash = 0.05f;
-        runFrame(world, clock, keysOf({}), 0.1f);  // capped to 1/15 s
+        runFrame(world, loop, keysOf({}), 0.1f);  // capped to 1/15 s
         const float dt = 1.0f / 15.0f;
         EXPECT_FLOAT_EQ(world.clock, mode == GameMode::Title ? 2.0f + dt : 2.0f);
         EXPECT_FLOAT_EQ(world.shakeTrauma, 0.5f - 1.35f * dt);

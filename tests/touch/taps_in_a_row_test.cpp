@@ -27,11 +27,11 @@ TouchKeys sampledTouch() {
     return touch;
 }
 
-void playFrame(World& world, FrameClock& clock) {
+void playFrame(World& world, FrameLoop& loop) {
     FrameKeys keys = {};
     keys.mouse = {640.0f, 360.0f};  // a mouse that never moves
     keys.touch = sampledTouch();
-    runFrame(world, clock, keys, kSixtyHz);
+    runFrame(world, loop, keys, kSixtyHz);
     touchEndFrame();
 }
 
@@ -67,8 +67,8 @@ TEST(TapsInARow, EveryTapAfterAFlightLaunchesTowardItsPoint) {
         initWorld(world);
         startRun(world);
         world.introTimer = 0.0f;
-        FrameClock clock = {};
-        clock.device = InputDevice::Touch;
+        FrameLoop loop = {};
+        loop.device = InputDevice::Touch;
         touchReleaseAll();
         int launched = 0;
         int afterHitstop = 0;
@@ -78,7 +78,7 @@ TEST(TapsInARow, EveryTapAfterAFlightLaunchesTowardItsPoint) {
             world.integrity = 3;  // the Hosts' shots end no run here
             // A chamber the taps cleared takes no launch until the next one is set up.
             for (int f = 0; f < 600 && (world.round.inFlight || world.clearTimer > 0.0f); ++f) {
-                playFrame(world, clock);
+                playFrame(world, loop);
             }
             ASSERT_FALSE(world.round.inFlight) << "the flight never ended";
             ASSERT_EQ(world.mode, GameMode::Playing);
@@ -87,9 +87,9 @@ TEST(TapsInARow, EveryTapAfterAFlightLaunchesTowardItsPoint) {
             const int id = c.newIdEachTap ? 100 + n : 7;
             const Vector2 p = tapPoint(n);
             touchPointDown(id, p);
-            for (int f = 0; f < c.framesHeld; ++f) playFrame(world, clock);
+            for (int f = 0; f < c.framesHeld; ++f) playFrame(world, loop);
             touchPointUp(id, p);
-            for (int f = 0; f < 30 && !launchedSince(world); ++f) playFrame(world, clock);
+            for (int f = 0; f < 30 && !launchedSince(world); ++f) playFrame(world, loop);
             if (!launchedSince(world)) continue;
             ++launched;
             // A flight over within the frame it began in (a wall or a Host close

@@ -234,15 +234,15 @@ TEST(TouchThumb, AShortStillTouchOnTheLeftLaunchesAndAHeldOrSlidOneIsTheStick) {
     for (const ThumbCase& c : kThumbCases) {
         SCOPED_TRACE(c.what);
         World& world = freshWorld(GameMode::Playing);
-        FrameClock clock = {};
+        FrameLoop loop = {};
         const Vector2 body = world.body.pos;
         const Vector2 at = {landing.x + c.slides.x, landing.y + c.slides.y};
         for (int f = 0; f < c.framesDown; ++f) {
-            runFrame(world, clock, keysWith({{6, f == 0 ? landing : at, false}}), kSixtyHz);
+            runFrame(world, loop, keysWith({{6, f == 0 ? landing : at, false}}), kSixtyHz);
             EXPECT_FALSE(world.round.inFlight) << "a thumb still down never launches";
         }
-        const bool stick = fingerWithRole(clock.touch, TouchRole::Stick) != nullptr;
-        runFrame(world, clock, keysWith({{6, c.framesDown == 0 ? landing : at, true}}), kSixtyHz);
+        const bool stick = fingerWithRole(loop.touch, TouchRole::Stick) != nullptr;
+        runFrame(world, loop, keysWith({{6, c.framesDown == 0 ? landing : at, true}}), kSixtyHz);
         EXPECT_EQ(world.round.inFlight, c.launches);
         EXPECT_EQ(stick, !c.launches && c.framesDown > 0) << "the stick, and only then";
         if (c.launches) {
@@ -255,17 +255,17 @@ TEST(TouchThumb, AShortStillTouchOnTheLeftLaunchesAndAHeldOrSlidOneIsTheStick) {
 
 TEST(TouchThumb, AThumbHeldStillIsTheStickAndWalksOnceItLeans) {
     World& world = freshWorld(GameMode::Playing);
-    FrameClock clock = {};
+    FrameLoop loop = {};
     const Vector2 start = world.body.pos;
-    for (int f = 0; f < 20; ++f) runFrame(world, clock, keysWith({{6, kLeftThumb, false}}), kSixtyHz);
-    ASSERT_NE(fingerWithRole(clock.touch, TouchRole::Stick), nullptr);
+    for (int f = 0; f < 20; ++f) runFrame(world, loop, keysWith({{6, kLeftThumb, false}}), kSixtyHz);
+    ASSERT_NE(fingerWithRole(loop.touch, TouchRole::Stick), nullptr);
     EXPECT_EQ(world.body.pos.x, start.x) << "held still it walks nowhere";
     for (int f = 0; f < 20; ++f) {
-        runFrame(world, clock, keysWith({{6, {kLeftThumb.x + kStickReach, kLeftThumb.y}, false}}),
+        runFrame(world, loop, keysWith({{6, {kLeftThumb.x + kStickReach, kLeftThumb.y}, false}}),
                  kSixtyHz);
     }
     EXPECT_GT(world.body.pos.x, start.x + 20.0f);
-    runFrame(world, clock, keysWith({{6, kLeftThumb, true}}), kSixtyHz);
+    runFrame(world, loop, keysWith({{6, kLeftThumb, true}}), kSixtyHz);
     EXPECT_FALSE(world.round.inFlight);
 }
 
@@ -326,17 +326,17 @@ TEST(TouchStick, TheCentreTrailsAThumbPastFullReachSoTurningBackAnswersAtOnce) {
 
 TEST(TouchGestures, ATapStartsARunAndTheStartingFingerNeverLaunches) {
     World& world = freshWorld(GameMode::Title);
-    FrameClock clock = {};
-    const FrameResult first = runFrame(world, clock, keysWith({{1, kArenaPoint, false}}), kSixtyHz);
+    FrameLoop loop = {};
+    const FrameResult first = runFrame(world, loop, keysWith({{1, kArenaPoint, false}}), kSixtyHz);
     EXPECT_EQ(world.mode, GameMode::Playing);
-    EXPECT_EQ(clock.device, InputDevice::Touch);
+    EXPECT_EQ(loop.device, InputDevice::Touch);
     EXPECT_EQ(first.device, InputDevice::Touch) << "the frame's hints name touch at once";
     world.introTimer = 0.0f;
     for (int i = 0; i < 5; ++i) {
-        runFrame(world, clock, keysWith({{1, {kArenaPoint.x + 4.0f * i, kArenaPoint.y}, false}}),
+        runFrame(world, loop, keysWith({{1, {kArenaPoint.x + 4.0f * i, kArenaPoint.y}, false}}),
                  kSixtyHz);
     }
-    runFrame(world, clock, keysWith({{1, kArenaPoint, true}}), kSixtyHz);
+    runFrame(world, loop, keysWith({{1, kArenaPoint, true}}), kSixtyHz);
     EXPECT_FALSE(world.round.inFlight) << "the finger that started the run is spent";
 }
 
@@ -345,11 +345,11 @@ TEST(TouchGestures, ATapLaunchesTowardThePointEvenWithinOneFrame) {
     for (bool sameFrame : {true, false}) {
         SCOPED_TRACE(sameFrame ? "landed and lifted between two frames" : "over two frames");
         World& world = freshWorld(GameMode::Playing);
-        FrameClock clock = {};
+        FrameLoop loop = {};
         const Vector2 body = world.body.pos;
         const Vector2 target = kArenaPoint;
-        if (!sameFrame) runFrame(world, clock, keysWith({{5, target, false}}), kSixtyHz);
-        runFrame(world, clock, keysWith({{5, target, true}}), kSixtyHz);
+        if (!sameFrame) runFrame(world, loop, keysWith({{5, target, false}}), kSixtyHz);
+        runFrame(world, loop, keysWith({{5, target, true}}), kSixtyHz);
         ASSERT_TRUE(world.round.inFlight);
         const Vector2 toTarget = {target.x - body.x, target.y - body.y};
         const float cosine = (world.round.vel.x * toTarget.x + world.round.vel.y * toTarget.y) /
@@ -360,18 +360,18 @@ TEST(TouchGestures, ATapLaunchesTowardThePointEvenWithinOneFrame) {
 
 TEST(TouchGestures, AThumbDragWalksTheBodyAndLiftingStopsIt) {
     World& world = freshWorld(GameMode::Playing);
-    FrameClock clock = {};
+    FrameLoop loop = {};
     const Vector2 start = world.body.pos;
-    runFrame(world, clock, keysWith({{2, kLeftThumb, false}}), kSixtyHz);
+    runFrame(world, loop, keysWith({{2, kLeftThumb, false}}), kSixtyHz);
     FrameResult r = {};
     for (int i = 0; i < 20; ++i) {
-        r = runFrame(world, clock, keysWith({{2, {kLeftThumb.x, kLeftThumb.y - kStickReach}, false}}),
+        r = runFrame(world, loop, keysWith({{2, {kLeftThumb.x, kLeftThumb.y - kStickReach}, false}}),
                      kSixtyHz);
     }
     EXPECT_NEAR(r.input.move.y, -1.0f, 1e-5f);
     EXPECT_LT(world.body.pos.y, start.y - 20.0f) << "the body walked up";
     EXPECT_NEAR(world.body.pos.x, start.x, 0.5f);
-    r = runFrame(world, clock, keysWith({{2, {kLeftThumb.x, kLeftThumb.y - kStickReach}, true}}),
+    r = runFrame(world, loop, keysWith({{2, {kLeftThumb.x, kLeftThumb.y - kStickReach}, true}}),
                  kSixtyHz);
     EXPECT_EQ(lengthOf(r.input.move), 0.0f);
     EXPECT_FALSE(world.round.inFlight) << "walking never launches";
@@ -379,11 +379,11 @@ TEST(TouchGestures, AThumbDragWalksTheBodyAndLiftingStopsIt) {
 
 TEST(TouchGestures, TwoThumbsWalkAndAimAtOnce) {
     World& world = freshWorld(GameMode::Playing);
-    FrameClock clock = {};
-    runFrame(world, clock, keysWith({{1, kLeftThumb, false}}), kSixtyHz);
+    FrameLoop loop = {};
+    runFrame(world, loop, keysWith({{1, kLeftThumb, false}}), kSixtyHz);
     const Vector2 walked = {kLeftThumb.x + kStickReach, kLeftThumb.y};
     const FrameResult r =
-        runFrame(world, clock, keysWith({{1, walked, false}, {2, kArenaPoint, false}}), kSixtyHz);
+        runFrame(world, loop, keysWith({{1, walked, false}, {2, kArenaPoint, false}}), kSixtyHz);
     EXPECT_NEAR(r.input.move.x, 1.0f, 1e-5f);
     EXPECT_EQ(r.input.mouse.x, kArenaPoint.x);
     EXPECT_EQ(r.input.mouse.y, kArenaPoint.y);
@@ -392,9 +392,9 @@ TEST(TouchGestures, TwoThumbsWalkAndAimAtOnce) {
 
 // The angle the Round's heading turns through over a few frames, positive
 // clockwise on screen (y down).
-float turnOver(World& world, FrameClock& clock, const std::vector<Touch>& touches, int frames) {
+float turnOver(World& world, FrameLoop& loop, const std::vector<Touch>& touches, int frames) {
     const float before = std::atan2(world.round.vel.y, world.round.vel.x);
-    for (int i = 0; i < frames; ++i) runFrame(world, clock, keysWith(touches), kSixtyHz);
+    for (int i = 0; i < frames; ++i) runFrame(world, loop, keysWith(touches), kSixtyHz);
     return std::atan2(world.round.vel.y, world.round.vel.x) - before;
 }
 
@@ -416,9 +416,9 @@ TEST(TouchGestures, AHeldFingerSteersTheRoundAndALiftedOneLetsItFlyStraight) {
         SCOPED_TRACE(c.what);
         World& world = freshWorld(GameMode::Playing, true);
         world.round.pos = {300.0f, 380.0f};
-        FrameClock clock = {};
-        clock.device = InputDevice::Touch;
-        const float turn = turnOver(world, clock, c.fingers, 6);
+        FrameLoop loop = {};
+        loop.device = InputDevice::Touch;
+        const float turn = turnOver(world, loop, c.fingers, 6);
         ASSERT_TRUE(world.round.inFlight);
         if (c.turns == 0) {
             EXPECT_NEAR(turn, 0.0f, 1e-4f);
@@ -431,11 +431,11 @@ TEST(TouchGestures, AHeldFingerSteersTheRoundAndALiftedOneLetsItFlyStraight) {
 TEST(TouchGestures, HoldingFocusSlowsTheWorldOnlyWhileHeld) {
     World& world = freshWorld(GameMode::Playing, true);
     world.round.life = 10.0f;
-    FrameClock clock = {};
+    FrameLoop loop = {};
     const float start = world.clock;
-    runFrame(world, clock, keysWith({{7, kFocusButton, false}}), kSixtyHz);
+    runFrame(world, loop, keysWith({{7, kFocusButton, false}}), kSixtyHz);
     const float slowed = world.clock - start;
-    const FrameResult lifted = runFrame(world, clock, keysWith({{7, kFocusButton, true}}), kSixtyHz);
+    const FrameResult lifted = runFrame(world, loop, keysWith({{7, kFocusButton, true}}), kSixtyHz);
     const float normal = world.clock - start - slowed;
     EXPECT_FALSE(lifted.input.focusHeld);
     EXPECT_NEAR(slowed, 0.38f * normal, 1e-4f);
@@ -444,16 +444,16 @@ TEST(TouchGestures, HoldingFocusSlowsTheWorldOnlyWhileHeld) {
 TEST(TouchGestures, PauseResumeAndRestartByTheButtons) {
     World& world = freshWorld(GameMode::Playing);
     world.score = 500;
-    FrameClock clock = {};
-    runFrame(world, clock, keysWith({{1, kPauseButton, true}}), kSixtyHz);
+    FrameLoop loop = {};
+    runFrame(world, loop, keysWith({{1, kPauseButton, true}}), kSixtyHz);
     EXPECT_EQ(world.mode, GameMode::Paused);
-    runFrame(world, clock, keysWith({{2, kShakeButton, true}}), kSixtyHz);
+    runFrame(world, loop, keysWith({{2, kShakeButton, true}}), kSixtyHz);
     EXPECT_TRUE(world.reduceShake);
-    runFrame(world, clock, keysWith({{3, kResumeButton, true}}), kSixtyHz);
+    runFrame(world, loop, keysWith({{3, kResumeButton, true}}), kSixtyHz);
     EXPECT_EQ(world.mode, GameMode::Playing);
     EXPECT_EQ(world.score, 500);
-    runFrame(world, clock, keysWith({{4, kPauseButton, true}}), kSixtyHz);
-    runFrame(world, clock, keysWith({{5, kRestartButton, true}}), kSixtyHz);
+    runFrame(world, loop, keysWith({{4, kPauseButton, true}}), kSixtyHz);
+    runFrame(world, loop, keysWith({{5, kRestartButton, true}}), kSixtyHz);
     EXPECT_EQ(world.mode, GameMode::Playing);
     EXPECT_EQ(world.score, 0);
     EXPECT_FALSE(world.round.inFlight) << "the restarting finger does not launch";
@@ -487,9 +487,9 @@ TEST(TouchDevice, TheDeviceUsedLastIsTheOneTheHintsName) {
     for (const DeviceCase& c : kDeviceCases) {
         SCOPED_TRACE(c.what);
         World& world = freshWorld(GameMode::Paused);
-        FrameClock clock = {};
-        clock.device = c.before;
-        runFrame(world, clock, keysWith({}), kSixtyHz);  // the mouse is known from here
+        FrameLoop loop = {};
+        loop.device = c.before;
+        runFrame(world, loop, keysWith({}), kSixtyHz);  // the mouse is known from here
         FrameKeys keys = keysWith(c.finger ? std::vector<Touch>{{1, kArenaPoint, false}}
                                            : std::vector<Touch>{});
         if (c.mouseMoves) keys.mouse.x += 5.0f;
@@ -500,15 +500,15 @@ TEST(TouchDevice, TheDeviceUsedLastIsTheOneTheHintsName) {
             keys.pad.axis[GAMEPAD_AXIS_RIGHT_TRIGGER] = -1.0f;
             keys.pad.pressed[GAMEPAD_BUTTON_RIGHT_FACE_RIGHT] = true;
         }
-        const FrameResult frame = runFrame(world, clock, keys, kSixtyHz);
-        EXPECT_EQ(clock.device, c.after);
+        const FrameResult frame = runFrame(world, loop, keys, kSixtyHz);
+        EXPECT_EQ(loop.device, c.after);
         EXPECT_EQ(frame.device, c.after);
     }
 }
 
 TEST(TouchDevice, WithTouchInUseTheAimStaysWhereTheLastFingerLeftIt) {
     World& world = freshWorld(GameMode::Playing);
-    FrameClock clock = {};
+    FrameLoop loop = {};
     const Vector2 body = world.body.pos;
     const Vector2 target = {body.x - 200.0f, body.y + 150.0f};
     // The finger lands while the Round flies (no launch), stays as the Round comes home,
@@ -517,10 +517,10 @@ TEST(TouchDevice, WithTouchInUseTheAimStaysWhereTheLastFingerLeftIt) {
     world.round.pos = body;
     world.round.vel = {0.0f, -980.0f};
     world.round.life = 10.0f;
-    runFrame(world, clock, keysWith({{1, target, false}}), kSixtyHz);
+    runFrame(world, loop, keysWith({{1, target, false}}), kSixtyHz);
     world.round.inFlight = false;
-    FrameResult r = runFrame(world, clock, keysWith({{1, target, true}}), kSixtyHz);
-    for (int i = 0; i < 3; ++i) r = runFrame(world, clock, keysWith({}), kSixtyHz);
+    FrameResult r = runFrame(world, loop, keysWith({{1, target, true}}), kSixtyHz);
+    for (int i = 0; i < 3; ++i) r = runFrame(world, loop, keysWith({}), kSixtyHz);
     const Vector2 aim = {r.input.mouse.x - world.body.pos.x, r.input.mouse.y - world.body.pos.y};
     const Vector2 wanted = {target.x - world.body.pos.x, target.y - world.body.pos.y};
     EXPECT_NEAR(std::atan2(aim.y, aim.x), std::atan2(wanted.y, wanted.x), 1e-3f)
