@@ -31,6 +31,16 @@ if [ "${VZ_SKIP_WINDOWS:-0}" != "1" ]; then
   "$root/scripts/with_xvfb.sh" "$root/scripts/windows_checks.sh" "$root/build"
 fi
 
+# The portable Linux build, checked inside a minimal Debian 11 against the
+# build above, and built once more from another folder to the same bytes.
+# Its first run on a machine makes two Debian 11 roots and builds SDL2,
+# libepoxy and OpenAL Soft against one (about ten minutes) and keeps them;
+# VZ_SKIP_PORTABLE=1 leaves the stage out.
+if [ "${VZ_SKIP_PORTABLE:-0}" != "1" ]; then
+  echo "== portable Linux build, checked in Debian 11 on Xvfb against the build above"
+  "$root/scripts/with_xvfb.sh" "$root/scripts/portable_checks.sh" "$root/build"
+fi
+
 echo "== package (Release build, Debian package, its checks)"
 "$root/scripts/package.sh"
 cmake -DPACKAGE_DIR="$root/build-package" -DSOURCE_DIR="$root/tests" \
