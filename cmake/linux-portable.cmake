@@ -29,7 +29,9 @@ endif()
 
 # The C++ and GCC runtimes linked in: a system's own may be older than GCC
 # 10's. What SDL2 (static) needs of the C library comes last on the line.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc")
+# --as-needed: a library named on the line but not called stays out of
+# what the program asks a system for.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc -Wl,--as-needed")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc -Wl,--as-needed")
 set(CMAKE_C_STANDARD_LIBRARIES "-lm -ldl -lpthread -lrt")
 set(CMAKE_CXX_STANDARD_LIBRARIES "-lm -ldl -lpthread -lrt")

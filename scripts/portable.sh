@@ -101,6 +101,9 @@ EOF
     { tail -40 "$work/build-epoxy.log"; return 1; }
   DESTDIR="$stage" ninja -C "$work/build-epoxy" -j"$jobs" install >>"$work/build-epoxy.log" 2>&1 ||
     { tail -40 "$work/build-epoxy.log"; return 1; }
+  # Its X11 and EGL are headers only: the libraries are opened at run time,
+  # and a link to them would make the game need them.
+  sed -i 's/^Requires: .*/Requires:/' "$stage/usr/local/lib/pkgconfig/epoxy.pc"
 
   echo "-- OpenAL Soft $openal_version (shared library; PulseAudio and ALSA opened at run time)"
   cmake_dependency "$work/openal-soft_$openal_upstream" "$work/build-openal" "$stage" \
