@@ -30,7 +30,7 @@ cache=${VZ_PORTABLE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/varnek-zolt/linux}
 
 build_root=$(bullseye_root build "${bullseye_build_packages[@]}")
 # Raised whenever the way the libraries are built below changes.
-recipe=1
+recipe=2
 toolchain="$root/cmake/linux-portable.cmake"
 key=$(printf '%s\n' "$recipe" "$(clang -dumpversion)" "$(basename "$build_root")" "$sdl2_version" \
         "$epoxy_version" "$openal_version" | sha256sum | cut -c1-16)

@@ -29,7 +29,7 @@ cache=${VZ_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/varnek-zolt/windows}
 . "$root/scripts/debian_sources.sh"
 
 # Raised whenever the way the libraries are built below changes.
-recipe=2
+recipe=3
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 compiler_version=$(x86_64-w64-mingw32-g++-posix -dumpversion)
 key=$(printf '%s\n' "$recipe" "$compiler_version" "$sdl2_version" "$epoxy_version" \
