@@ -163,7 +163,9 @@ grep -q "WINDOW: .*video driver x11" "$scratch/play.out" "$scratch/play.err" ||
 echo "-- the same sources in another folder make the same tarball"
 # The files of the work tree as they stand, committed or not.
 mkdir -p "$scratch/elsewhere"
-(cd "$root" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$scratch/elsewhere")
+(cd "$root" && git ls-files -z --cached --others --exclude-standard |
+   while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+   xargs -0 cp -P --parents -t "$scratch/elsewhere")
 SOURCE_DATE_EPOCH=$(cd "$root" && . scripts/archive.sh && archive_time) \
   "$scratch/elsewhere/scripts/portable.sh" >"$scratch/elsewhere.log" 2>&1 ||
   fail "the build in another folder failed: $(tail -20 "$scratch/elsewhere.log")"
