@@ -2,8 +2,9 @@
 # Builds everything (installing what it needs) and runs every test: first the
 # normal build, then the Debian package and its checks, then the same suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer; the Windows build is
-# checked under Wine, the browser build is tested in Chromium, Firefox and
-# WebKit in between, and the replay reader is fuzzed for two minutes.
+# checked under Wine, the portable Linux build inside a minimal Debian 11,
+# the browser build is tested in Chromium, Firefox and WebKit in between, and
+# the replay reader is fuzzed for two minutes.
 # Headless: no display or
 # sound card is needed. What only a real X server shows (the game's own loop, a
 # capture, its last word when the display goes, the browsers that need a
