@@ -20,6 +20,11 @@ build_tests=OFF
 "$root/scripts/deps.sh" windows
 jobs=$(nproc)
 started=$SECONDS
+# With SOURCE_DATE_EPOCH set, MinGW's linker writes it into every DLL's and
+# executable's headers, the cached libraries' too, whatever commit they
+# were built at; without it, --no-insert-timestamp (the toolchain file)
+# writes 0 everywhere, so the bytes depend on the sources alone.
+unset SOURCE_DATE_EPOCH
 
 # GoogleTest for the unit tests: the sources libgtest-dev puts on this machine.
 gtest_source=/usr/src/googletest
@@ -29,7 +34,7 @@ cache=${VZ_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/varnek-zolt/windows}
 . "$root/scripts/debian_sources.sh"
 
 # Raised whenever the way the libraries are built below changes.
-recipe=3
+recipe=4
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 compiler_version=$(x86_64-w64-mingw32-g++-posix -dumpversion)
 key=$(printf '%s\n' "$recipe" "$compiler_version" "$sdl2_version" "$epoxy_version" \
