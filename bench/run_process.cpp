@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 extern char** environ;
 
 namespace {
@@ -14,8 +16,10 @@ constexpr int kMaxArgs = 8;
 }  // namespace
 
 int runGame(const char* const* args) {
+    const char* const other = std::getenv("VZ_BENCH_GAME");
+    const char* const game = other != nullptr && other[0] != '\0' ? other : VZ_GAME_EXE;
     char* argv[kMaxArgs + 2] = {};
-    argv[0] = const_cast<char*>(VZ_GAME_EXE);
+    argv[0] = const_cast<char*>(game);
     for (int i = 0; i < kMaxArgs && args[i] != nullptr; ++i) {
         argv[i + 1] = const_cast<char*>(args[i]);
     }
@@ -24,7 +28,7 @@ int runGame(const char* const* args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, VZ_GAME_EXE, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, game, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
 

@@ -32,6 +32,17 @@ install(TARGETS varnek-zolt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONEN
 install(TARGETS varnek-zolt RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${VZ_PACKAGING_DIR}/${VZ_PACKAGE_NAME}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# What software centres list of the game (AppStream), named after its id.
+# Its newest release is this version, or the build stops here.
+set(VZ_APPSTREAM_ID org.example.varnek_zolt)
+file(READ ${VZ_PACKAGING_DIR}/${VZ_PACKAGE_NAME}.metainfo.xml VZ_METAINFO)
+string(REGEX MATCH "<release version=\"[^\"]*\"" VZ_METAINFO_NEWEST "${VZ_METAINFO}")
+if(NOT VZ_METAINFO_NEWEST STREQUAL "<release version=\"${PROJECT_VERSION}\"")
+  message(FATAL_ERROR "packaging/${VZ_PACKAGE_NAME}.metainfo.xml names '${VZ_METAINFO_NEWEST}' "
+                      "as its newest release, not version ${PROJECT_VERSION}")
+endif()
+install(FILES ${VZ_PACKAGING_DIR}/${VZ_PACKAGE_NAME}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME ${VZ_APPSTREAM_ID}.metainfo.xml)
 foreach(size ${VZ_ICON_SIZES})
   install(FILES ${VZ_PACKAGING_DIR}/icons/${VZ_PACKAGE_NAME}-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

@@ -31,5 +31,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 # Everything linked in (GCC's and MinGW's runtime too), so the game needs no
 # DLL but Windows' own and OpenAL's, whose import library is a static archive
 # like MinGW's import libraries of Windows' DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+# No link time in the PE headers (--no-insert-timestamp): the same sources
+# link to the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -static -Wl,--no-insert-timestamp")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")

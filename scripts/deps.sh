@@ -8,6 +8,10 @@
 #   scripts/deps.sh web    - what the browser build needs
 #   scripts/deps.sh windows - what the Windows build and its checks need
 #                            (scripts/windows.sh)
+#   scripts/deps.sh portable - what the portable Linux build and its checks
+#                            need (scripts/portable.sh)
+#   scripts/deps.sh release - what every file of a release needs
+#                            (scripts/release.sh)
 # As root it installs what is missing with apt-get; otherwise it prints the
 # exact command to run and fails.
 set -euo pipefail
@@ -22,7 +26,8 @@ play_packages=(
 # are checked against.
 # clang with its runtime libraries: libFuzzer and the sanitizers for the
 # replay reader's fuzzing (scripts/fuzz.sh).
-test_packages=(libgtest-dev libbenchmark-dev libmpfr-dev desktop-file-utils man-db lintian clang libclang-rt-14-dev)
+# appstream: appstreamcli, which checks the software centres' metadata.
+test_packages=(libgtest-dev libbenchmark-dev libmpfr-dev desktop-file-utils man-db lintian clang libclang-rt-14-dev appstream)
 # The checks on an X server of the test run's own.
 x_test_packages=(xvfb xauth xdotool x11-utils)  # x11-utils: xprop
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies; CPack finds
@@ -38,14 +43,23 @@ web_packages=(emscripten node-acorn libstb-dev cmake make python3)
 # nothing but lets apt-get fetch source packages.
 windows_packages=(g++-mingw-w64-x86-64-posix cmake make pkg-config meson ninja-build
   icoutils wine wine64 zip unzip xz-utils dpkg-dev libgtest-dev xvfb xauth xdotool)
+# The portable Linux build: Debian 11 roots made by debootstrap, clang
+# building against one of them as its sysroot, Meson for libepoxy; zstd and
+# xz for what debootstrap fetches; Xvfb and xdotool for the played check.
+portable_packages=(debootstrap clang meson ninja-build cmake pkg-config libstb-dev
+  zstd xz-utils xvfb xauth xdotool binutils appstream)
 browser_test_packages=(chromium chromium-driver python3-selenium
   firefox-esr python3-websockets webkit2gtk-driver)
 
 case "${1:-play}" in
-  test) wanted=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${x_test_packages[@]}" "${web_packages[@]}" "${browser_test_packages[@]}") ;;
-  package) wanted=("${play_packages[@]}" "${package_packages[@]}") ;;
+  test) wanted=("${play_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${x_test_packages[@]}" "${web_packages[@]}" "${browser_test_packages[@]}"
+                "${portable_packages[@]}") ;;
+  package) wanted=("${play_packages[@]}" "${package_packages[@]}" appstream) ;;
   web) wanted=("${web_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
+  portable) wanted=("${portable_packages[@]}") ;;
+  release) wanted=("${play_packages[@]}" "${package_packages[@]}" "${web_packages[@]}" "${windows_packages[@]}"
+                   "${portable_packages[@]}") ;;
   *) wanted=("${play_packages[@]}") ;;
 esac
 

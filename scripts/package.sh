@@ -7,7 +7,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-package"
 "$root/scripts/deps.sh" package
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCH=OFF >/dev/null
+# No path of this machine's in the game, and the package's times the last
+# commit's: the same sources make the same package in any folder.
+. "$root/scripts/archive.sh"
+SOURCE_DATE_EPOCH=$(archive_time)
+export SOURCE_DATE_EPOCH
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCH=OFF \
+  -DCMAKE_C_FLAGS="-ffile-prefix-map=$root=." -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=." >/dev/null
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/varnek-zolt_*.deb
 (cd "$build" && cpack -G DEB)

@@ -2,8 +2,9 @@
 # Builds everything (installing what it needs) and runs every test: first the
 # normal build, then the Debian package and its checks, then the same suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer; the Windows build is
-# checked under Wine, the browser build is tested in Chromium, Firefox and
-# WebKit in between, and the replay reader is fuzzed for two minutes.
+# checked under Wine, the portable Linux build inside a minimal Debian 11,
+# the browser build is tested in Chromium, Firefox and WebKit in between, and
+# the replay reader is fuzzed for two minutes.
 # Headless: no display or
 # sound card is needed. What only a real X server shows (the game's own loop, a
 # capture, its last word when the display goes, the browsers that need a
@@ -29,6 +30,16 @@ echo "== on an X server (Xvfb)"
 if [ "${VZ_SKIP_WINDOWS:-0}" != "1" ]; then
   echo "== Windows build (MinGW-w64), checked under Wine on Xvfb against the build above"
   "$root/scripts/with_xvfb.sh" "$root/scripts/windows_checks.sh" "$root/build"
+fi
+
+# The portable Linux build, checked inside a minimal Debian 11 against the
+# build above, and built once more from another folder to the same bytes.
+# Its first run on a machine makes two Debian 11 roots and builds SDL2,
+# libepoxy and OpenAL Soft against one (about ten minutes) and keeps them;
+# VZ_SKIP_PORTABLE=1 leaves the stage out.
+if [ "${VZ_SKIP_PORTABLE:-0}" != "1" ]; then
+  echo "== portable Linux build, checked in Debian 11 on Xvfb against the build above"
+  "$root/scripts/with_xvfb.sh" "$root/scripts/portable_checks.sh" "$root/build"
 fi
 
 echo "== package (Release build, Debian package, its checks)"

@@ -5,7 +5,8 @@
 #   scripts/windows.sh --tests  - the zip and the unit tests (build-windows/)
 #
 # SDL2, libepoxy and OpenAL Soft have no Windows builds in Debian; their
-# Debian source tarballs, pinned below by version and checksum, are fetched
+# Debian source tarballs, pinned by version and checksum in
+# scripts/debian_sources.sh, are fetched
 # through apt and cross-built with MinGW-w64. The built libraries are kept
 # in a folder named after those versions and the recipe (VZ_WINDOWS_CACHE,
 # by default ~/.cache/varnek-zolt/windows), so they are built once per
@@ -19,78 +20,26 @@ build_tests=OFF
 "$root/scripts/deps.sh" windows
 jobs=$(nproc)
 started=$SECONDS
+# With SOURCE_DATE_EPOCH set, MinGW's linker writes it into every DLL's and
+# executable's headers, the cached libraries' too, whatever commit they
+# were built at; without it, --no-insert-timestamp (the toolchain file)
+# writes 0 everywhere, so the bytes depend on the sources alone.
+unset SOURCE_DATE_EPOCH
 
-# ---- What is built: source package, version, suite, orig tarball's SHA-256 --
-sdl2_package=libsdl2 sdl2_version=2.26.5+dfsg-1 sdl2_suite=bookworm
-sdl2_sha256=b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3
-epoxy_package=libepoxy epoxy_version=1.5.10-1 epoxy_suite=bookworm
-epoxy_sha256=a7ced37f4102b745ac86d6a70a9da399cc139ff168ba6b8002b4d8d43c900c15
-# bookworm's 1.19.1 predates the build options used here.
-openal_package=openal-soft openal_version=1:1.24.2-1 openal_suite=trixie
-openal_sha256=7efd383d70508587fbc146e4c508771a2235a5fc8ae05bf6fe721c20a348bd7c
 # GoogleTest for the unit tests: the sources libgtest-dev puts on this machine.
 gtest_source=/usr/src/googletest
 gtest_version=$(dpkg-query -W -f='${Version}' libgtest-dev)
 
+cache=${VZ_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/varnek-zolt/windows}
+. "$root/scripts/debian_sources.sh"
+
 # Raised whenever the way the libraries are built below changes.
-recipe=2
+recipe=4
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 compiler_version=$(x86_64-w64-mingw32-g++-posix -dumpversion)
 key=$(printf '%s\n' "$recipe" "$compiler_version" "$sdl2_version" "$epoxy_version" \
         "$openal_version" "$gtest_version" | sha256sum | cut -c1-16)
-cache=${VZ_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/varnek-zolt/windows}
 prefix="$cache/prefix-$key"
-
-# ---- Fetching: apt with a private list of deb-src entries --------------------
-# The entries are the system's own, as deb-src, plus trixie beside bookworm;
-# they live in the cache, so the system's apt setup is left as it is.
-apt_dir="$cache/apt"
-apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-             -o "APT::Sandbox::User=$(id -un)")
-
-write_source_entries() {
-  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-  local out="$apt_dir/sources.list.d/varnek-zolt-src"
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    # deb822: every stanza of the Debian archive as deb-src, the main one
-    # (that carries bookworm) once more for trixie.
-    awk 'BEGIN { RS = ""; ORS = "\n\n" }
-         /Types:[^\n]*deb/ {
-           gsub(/Types:[^\n]*/, "Types: deb-src"); print
-           if (!extra && $0 ~ /Suites:[ \t]*bookworm([ \t\n]|$)/) {
-             extra = $0; sub(/Suites:[^\n]*/, "Suites: trixie", extra)
-           }
-         }
-         END { if (extra) print extra }' /etc/apt/sources.list.d/debian.sources > "$out.sources"
-  else
-    awk '$1 == "deb" { $1 = "deb-src"; print
-                       if (!extra && $3 == "bookworm") { extra = 1; $3 = "trixie"; print } }' \
-      /etc/apt/sources.list > "$out.list"
-  fi
-}
-
-# fetch PACKAGE VERSION SUITE SHA256: the orig tarball into $cache/sources.
-fetch() {
-  local package=$1 version=$2 suite=$3 sha256=$4 uri name
-  local upstream=${version#*:}
-  upstream=${upstream%-*}
-  name="${package}_${upstream}.orig.tar.gz"
-  if [ -f "$cache/sources/$name" ] && echo "$sha256  $cache/sources/$name" | sha256sum -c --status; then
-    echo "$cache/sources/$name"
-    return
-  fi
-  uri=$(apt-get "${apt_options[@]}" source --print-uris "$package/$suite" 2>/dev/null |
-        awk -v name="$name" '$2 == name { gsub(/'"'"'/, "", $1); print $1 }')
-  if [ -z "$uri" ]; then
-    echo "No $name among the source package $package in $suite" >&2
-    return 1
-  fi
-  # apt's own downloader checks the checksum pinned here.
-  /usr/lib/apt/apt-helper -o "APT::Sandbox::User=$(id -un)" download-file "$uri" "$cache/sources/$name.part" "SHA256:$sha256" >&2
-  mv "$cache/sources/$name.part" "$cache/sources/$name"
-  echo "$cache/sources/$name"
-}
 
 # ---- Building the libraries ------------------------------------------------
 cmake_dependency() {  # SOURCE_DIR BUILD_DIR STAGE [cmake options...]
@@ -108,16 +57,7 @@ build_dependencies() {
   rm -rf "$work" "$stage"
   mkdir -p "$work" "$stage" "$cache/sources"
   trap 'rm -rf "$work" "$stage"' EXIT
-  write_source_entries
-  apt-get "${apt_options[@]}" -qq update
-  local sdl2 epoxy openal
-  sdl2=$(fetch $sdl2_package $sdl2_version $sdl2_suite $sdl2_sha256)
-  epoxy=$(fetch $epoxy_package $epoxy_version $epoxy_suite $epoxy_sha256)
-  openal=$(fetch $openal_package $openal_version $openal_suite $openal_sha256)
-  for tarball in "$sdl2" "$epoxy" "$openal"; do
-    mkdir -p "$work/$(basename "$tarball" .orig.tar.gz)"
-    tar -xzf "$tarball" -C "$work/$(basename "$tarball" .orig.tar.gz)" --strip-components=1
-  done
+  fetch_all "$work"
 
   echo "-- SDL2 $sdl2_version (static)"
   cmake_dependency "$work/libsdl2_${sdl2_version%-*}" "$work/build-sdl2" "$stage" \
@@ -144,9 +84,8 @@ EOF
     { tail -40 "$work/build-epoxy.log"; return 1; }
   ninja -C "$work/build-epoxy" -j"$jobs" install >>"$work/build-epoxy.log" 2>&1 ||
     { tail -40 "$work/build-epoxy.log"; return 1; }
-  local openal_upstream=${openal_version#*:}
   echo "-- OpenAL Soft $openal_version (DLL)"
-  cmake_dependency "$work/openal-soft_${openal_upstream%-*}" "$work/build-openal" "$stage" \
+  cmake_dependency "$work/openal-soft_$openal_upstream" "$work/build-openal" "$stage" \
     -DLIBTYPE=SHARED -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF \
     -DALSOFT_INSTALL_CONFIG=OFF -DALSOFT_INSTALL_HRTF_DATA=OFF -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF \
     -DALSOFT_INSTALL_EXAMPLES=OFF -DALSOFT_INSTALL_UTILS=OFF -DALSOFT_BACKEND_WAVE=ON \
@@ -157,15 +96,7 @@ EOF
   echo "-- GoogleTest $gtest_version (static)"
   cmake_dependency "$gtest_source" "$work/build-gtest" "$stage" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
 
-  # What the zip carries of each: the licence texts, and where OpenAL Soft's
-  # sources are.
-  mkdir -p "$stage/notices"
-  cp "$work/libsdl2_${sdl2_version%-*}/LICENSE.txt" "$stage/notices/SDL2-LICENSE.txt"
-  cp "$work/libepoxy_${epoxy_version%-*}/COPYING" "$stage/notices/libepoxy-COPYING.txt"
-  cp "$work/openal-soft_${openal_upstream%-*}/COPYING" "$stage/notices/OpenAL-Soft-COPYING.txt"
-  printf '%s\n' "$sdl2_version" >"$stage/notices/SDL2-VERSION"
-  printf '%s\n' "$epoxy_version" >"$stage/notices/libepoxy-VERSION"
-  printf '%s %s\n' "$openal_version" "$openal_sha256" >"$stage/notices/OpenAL-Soft-VERSION"
+  copy_notices "$work" "$stage"
   # Built for the folder they end in: the pkg-config and CMake files say so.
   grep -rlIF "$stage" "$stage" | xargs sed -i "s|$stage|$prefix|g"
   rm -rf "$prefix"
@@ -183,7 +114,10 @@ fi
 # ---- The game ---------------------------------------------------------------
 build="$root/build-windows"
 echo "== Windows build"
+# No path of this machine's in the game: the same sources build the same
+# bytes in any folder.
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVZ_WINDOWS_PREFIX="$prefix" \
+  -DCMAKE_C_FLAGS="-ffile-prefix-map=$root=." -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=." \
   -DCMAKE_BUILD_TYPE=Release -DVZ_BUILD_TESTS=$build_tests -DVZ_BUILD_BENCH=OFF \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 cmake --build "$build" -j"$jobs" >"$build/build.log" 2>&1 || { tail -60 "$build/build.log"; exit 1; }

@@ -94,6 +94,11 @@ grep -q "Permission is hereby granted" "$folder/licenses/libepoxy.txt" || fail "
 grep -q "GNU LIBRARY GENERAL PUBLIC LICENSE\|GNU LESSER GENERAL PUBLIC LICENSE" "$folder/licenses/OpenAL-Soft-LGPL.txt" ||
   fail "OpenAL-Soft-LGPL.txt is not the LGPL"
 grep -q "orig.tar.gz" "$folder/licenses/OpenAL-Soft-SOURCE.txt" || fail "OpenAL-Soft-SOURCE.txt names no source"
+# What a Windows player reads first: the controls, fullscreen among them,
+# and the tool modes as each shell runs them.
+for line in "F11 or Alt+ENTER" "start /wait varnek-zolt.exe --smoke-test" ".\\varnek-zolt.exe --smoke-test | Out-Host"; do
+  grep -qF "$line" "$folder/README.txt" || fail "README.txt lacks '$line'"
+done
 
 # Windows' own DLLs (those every Windows 10 and 11 has, API sets included)
 # and the one shipped beside the game.
@@ -132,6 +137,18 @@ code=0
 cmp "$scratch/linux/smoke.out" "$scratch/windows/smoke.out" ||
   fail "the smoke test's report differs from Linux's: $(diff "$scratch/linux/smoke.out" "$scratch/windows/smoke.out" | cat -A | head)"
 [ ! -s "$scratch/windows/smoke.err" ] || fail "the Windows smoke test wrote to standard error: $(cat "$scratch/windows/smoke.err")"
+
+echo "-- --smoke-test from a Command Prompt, as the README says: start /wait"
+# cmd in a console of its own (Wine makes one on a terminal: script gives
+# it one), the game started from there as a player would, its report and
+# exit code read from that console. Wine draws a space as a cursor move.
+(cd "$folder" && script -qec 'wine cmd /c "start /wait varnek-zolt.exe --smoke-test & echo EXIT=%ERRORLEVEL%"' \
+   /dev/null </dev/null) >"$scratch/console.raw" 2>&1 || true
+perl -pe 's/\e\[(\d*)C/" " x ($1 || 1)/ge; s/\e\[[0-9;?]*[a-zA-Z]//g; s/\r//g' "$scratch/console.raw" >"$scratch/console.out"
+grep -qx "EXIT=0" "$scratch/console.out" || fail "start /wait gave no exit code 0: $(cat -A "$scratch/console.raw" | tail -5)"
+while IFS= read -r line; do
+  grep -qxF "$line" "$scratch/console.out" || fail "start /wait did not print '$line': $(cat "$scratch/console.out")"
+done <"$root/tests/smoke_test.expected"
 
 echo "-- --capture, as on Linux"
 (cd "$scratch/linux" && "$linux_build/varnek-zolt" --capture frame.png >capture.out 2>capture.err) ||

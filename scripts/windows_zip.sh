@@ -5,10 +5,11 @@
 # works wherever it is unpacked. Made by scripts/windows.sh.
 #   scripts/windows_zip.sh BUILD PREFIX
 # BUILD is the cross build, PREFIX the built libraries with their notices.
-# Every file gets the time of the last commit, so the same sources make the
-# same zip.
+# Packed as scripts/archive.sh packs every archive of a release, so the
+# same sources make the same zip.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/archive.sh"
 build=$1
 prefix=$2
 stage="$build/zip"
@@ -83,7 +84,5 @@ cp "$root/packaging/windows/README.txt" "$folder/README.txt"
 for text in "$folder"/*.txt "$folder"/licenses/*.txt; do
   sed -i 's/\r$//; s/$/\r/' "$text"
 done
-stamp=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)
-find "$stage" -exec touch -h -d "@$stamp" {} +
-(cd "$stage" && find varnek-zolt | LC_ALL=C sort | zip -X -q -D -@ "$zip_path")
+pack_zip "$stage" "$zip_path" varnek-zolt
 echo "Packed $zip_path"

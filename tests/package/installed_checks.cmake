@@ -16,6 +16,7 @@ set(vz_icon_sizes 16 24 32 48 64 128 256)
 set(vz_installed_files
   ${VZ_BINDIR}/varnek-zolt
   share/applications/varnek-zolt.desktop
+  share/metainfo/org.example.varnek_zolt.metainfo.xml
   share/icons/hicolor/scalable/apps/varnek-zolt.svg
   share/man/man6/varnek-zolt.6.gz
   share/doc/varnek-zolt/README.md
@@ -193,10 +194,33 @@ function(expect_manual_page prefix)
   endforeach()
 endfunction()
 
+# What software centres read: AppStream's own validator passes it with no
+# remark at all (the screenshot's address is not fetched), its id is the
+# file's name, and it launches the desktop entry installed beside it.
+function(expect_metainfo prefix)
+  set(metainfo "${prefix}/share/metainfo/org.example.varnek_zolt.metainfo.xml")
+  execute_process(COMMAND appstreamcli validate --no-net --pedantic "${metainfo}"
+    OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE code)
+  expect_equal("appstreamcli validate ${metainfo}: exit code (${out})" "${code}" "0")
+  if(out MATCHES "(^|\n)[IWEP]: ")
+    message(FATAL_ERROR "appstreamcli validate remarks on ${metainfo}:\n${out}")
+  endif()
+  file(READ "${metainfo}" content)
+  foreach(needle "<id>org.example.varnek_zolt</id>"
+                 "<launchable type=\"desktop-id\">varnek-zolt.desktop</launchable>"
+                 "<content_rating type=\"oars-1.1\">" "<project_license>Zlib</project_license>")
+    string(FIND "${content}" "${needle}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${metainfo} lacks ${needle}")
+    endif()
+  endforeach()
+endfunction()
+
 function(expect_installed_game prefix)
   expect_installed_files("${prefix}")
   expect_runs_from_path("${prefix}")
   expect_desktop_entry("${prefix}")
+  expect_metainfo("${prefix}")
   expect_icons("${prefix}")
   expect_manual_page("${prefix}")
 endfunction()

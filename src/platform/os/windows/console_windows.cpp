@@ -17,7 +17,18 @@ bool isOpen(DWORD which) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-void useConsoleFor(FILE* stream, DWORD which) {
+// A desktop program's streams start with no descriptor at all, and Wine's C
+// runtime (unlike Windows') reopens only a stream that has one: the stream
+// gets its usual number, on the console, before it is reopened there.
+void useConsoleFor(FILE* stream, DWORD which, int number) {
+    if (_fileno(stream) < 0) {
+        const int console = _open("CONOUT$", _O_WRONLY | _O_BINARY);
+        if (console < 0) return;
+        const bool given = _dup2(console, number) == 0;
+        _close(console);
+        if (!given) return;
+        stream->_file = number;
+    }
     if (std::freopen("CONOUT$", "w", stream) != nullptr) {
         SetStdHandle(which, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
     }
@@ -29,8 +40,8 @@ struct ConsoleBridge {
         const bool output = isOpen(STD_OUTPUT_HANDLE);
         const bool error = isOpen(STD_ERROR_HANDLE);
         if ((!output || !error) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-            if (!output) useConsoleFor(stdout, STD_OUTPUT_HANDLE);
-            if (!error) useConsoleFor(stderr, STD_ERROR_HANDLE);
+            if (!output) useConsoleFor(stdout, STD_OUTPUT_HANDLE, 1);
+            if (!error) useConsoleFor(stderr, STD_ERROR_HANDLE, 2);
         }
         _setmode(_fileno(stdout), _O_BINARY);
         _setmode(_fileno(stderr), _O_BINARY);
