@@ -155,12 +155,16 @@ class TouchTest(page.ChromiumCase):
                              (1, 3, False))
             self.b.wait_for('return vzAudioContexts.every(c => c.state === "running")',
                             'the sound to start on the first touch', timeout=5)
-            self.b.wait_for('return !!document.fullscreenElement', 'fullscreen on the first tap',
-                            timeout=5)
+            # The browser grants fullscreen in its own time, which a loaded
+            # machine stretches; it is the grant that is awaited, not a speed.
+            self.b.wait_for('return !!document.fullscreenElement', 'fullscreen on the first tap')
             self.assertEqual(self.errors(), [])
         finally:
             self.b.forget_script(script)
+            # Later cases lay out the page at the phone's own size: the
+            # fullscreen must be gone, not only asked to go.
             self.b.js('if (document.fullscreenElement) document.exitFullscreen()')
+            self.b.wait_for('return !document.fullscreenElement', 'fullscreen to end')
 
     def test_a_thumb_drag_walks_the_body_and_lifting_stops_it(self):
         before = self.start_by_tap()['body']
