@@ -87,9 +87,6 @@ add_custom_command(OUTPUT ${VZ_CHANGELOG}
 add_custom_target(vz_changelog ALL DEPENDS ${VZ_CHANGELOG})
 install(FILES ${VZ_PACKAGING_DIR}/copyright ${VZ_CHANGELOG}
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
-# What lintian is told to let pass, each with its reason in the file.
-install(FILES ${VZ_PACKAGING_DIR}/lintian/${VZ_PACKAGE_NAME}
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 # One package of the shared files and the Debian ones; the prefix's bin/ stays out.

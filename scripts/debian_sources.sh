@@ -1,8 +1,9 @@
 # Sourced by the scripts that build SDL2, libepoxy and OpenAL Soft from
 # Debian's source packages themselves (scripts/windows.sh for Windows,
 # scripts/portable.sh for the portable Linux build): which sources, pinned
-# by version and checksum, and how they are fetched. The caller sets cache,
-# the folder sources and apt's lists are kept in.
+# by version and checksum, how they are fetched, and the CMake and Meson
+# steps each build runs. The caller sets cache, the folder sources and
+# apt's lists are kept in.
 
 # ---- What is built: source package, version, suite, orig tarball's SHA-256 --
 sdl2_package=libsdl2 sdl2_version=2.26.5+dfsg-1 sdl2_suite=bookworm
@@ -91,4 +92,32 @@ copy_notices() {
   printf '%s\n' "$sdl2_version" >"$stage/notices/SDL2-VERSION"
   printf '%s\n' "$epoxy_version" >"$stage/notices/libepoxy-VERSION"
   printf '%s %s\n' "$openal_version" "$openal_sha256" >"$stage/notices/OpenAL-Soft-VERSION"
+}
+
+# ---- Building: each library as its own build system builds it ---------------
+# The caller sets toolchain (a CMake toolchain file), jobs, library_options
+# (CMake options for every library: the toolchain's own settings, the install
+# prefix) and library_destdir (where the install goes, prefixed; empty for
+# none). Each library's log is its build folder's name with .log.
+
+# cmake_library SOURCE BUILD [OPTION...]
+cmake_library() {
+  local source=$1 build=$2
+  shift 2
+  cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    "${library_options[@]}" "$@" >"$build.log" 2>&1 || { tail -40 "$build.log"; return 1; }
+  cmake --build "$build" -j"$jobs" >>"$build.log" 2>&1 || { tail -40 "$build.log"; return 1; }
+  DESTDIR="$library_destdir" cmake --install "$build" >>"$build.log" 2>&1
+}
+
+# meson_library SOURCE BUILD CROSS_FILE PREFIX [OPTION...]: a static library,
+# without its tests and documents.
+meson_library() {
+  local source=$1 build=$2 cross=$3 prefix=$4
+  shift 4
+  meson setup "$build" "$source" --cross-file "$cross" --prefix "$prefix" --libdir lib \
+    --buildtype release -Ddefault_library=static -Dtests=false -Ddocs=false "$@" >"$build.log" 2>&1 ||
+    { tail -40 "$build.log"; return 1; }
+  DESTDIR="$library_destdir" ninja -C "$build" -j"$jobs" install >>"$build.log" 2>&1 ||
+    { tail -40 "$build.log"; return 1; }
 }

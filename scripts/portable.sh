@@ -37,17 +37,6 @@ key=$(printf '%s\n' "$recipe" "$(clang -dumpversion)" "$(basename "$build_root")
 # The root once more, with the libraries installed into its /usr/local.
 sysroot="$cache/sysroot-$key"
 
-cmake_dependency() {  # SOURCE_DIR BUILD_DIR SYSROOT [cmake options...]
-  local source=$1 build=$2 into=$3
-  shift 3
-  cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DVZ_PORTABLE_ROOT="$into" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr/local \
-    -DCMAKE_C_FLAGS="-ffile-prefix-map=$work=." -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$work=." \
-    "$@" >"$build.log" 2>&1 || { tail -40 "$build.log"; return 1; }
-  cmake --build "$build" -j"$jobs" >>"$build.log" 2>&1 || { tail -40 "$build.log"; return 1; }
-  DESTDIR="$into" cmake --install "$build" >>"$build.log" 2>&1
-}
-
 build_dependencies() {
   work="$cache/work-$$"
   local stage="$sysroot.part-$$"
@@ -56,6 +45,9 @@ build_dependencies() {
   trap 'rm -rf "$work" "$stage"' EXIT
   cp -a "$build_root" "$stage"
   fetch_all "$work"
+  library_options=(-DVZ_PORTABLE_ROOT="$stage" -DCMAKE_INSTALL_PREFIX=/usr/local
+                   -DCMAKE_C_FLAGS="-ffile-prefix-map=$work=." -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$work=.")
+  library_destdir=$stage
 
   # Wayland's protocol code made by Debian 11's own scanner: a newer one
   # writes calls that Debian 11's libwayland-client does not have.
@@ -66,7 +58,7 @@ EOF
   chmod +x "$work/wayland-scanner"
 
   echo "-- SDL2 $sdl2_version (static; X11, Wayland, PulseAudio and ALSA opened at run time)"
-  cmake_dependency "$work/libsdl2_${sdl2_version%-*}" "$work/build-sdl2" "$stage" \
+  cmake_library "$work/libsdl2_${sdl2_version%-*}" "$work/build-sdl2" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_STATIC_PIC=ON -DSDL_RPATH=OFF \
     -DSDL_X11_SHARED=ON -DSDL_WAYLAND_SHARED=ON -DSDL_PULSEAUDIO_SHARED=ON -DSDL_ALSA_SHARED=ON \
     -DSDL_WAYLAND_LIBDECOR=OFF -DSDL_PIPEWIRE=OFF -DSDL_KMSDRM=OFF -DSDL_JACK=OFF -DSDL_SNDIO=OFF \
@@ -95,18 +87,14 @@ cpu_family = 'x86_64'
 cpu = 'x86_64'
 endian = 'little'
 EOF
-  meson setup "$work/build-epoxy" "$work/libepoxy_${epoxy_version%-*}" --cross-file "$work/meson-cross.txt" \
-    --prefix /usr/local --libdir lib --buildtype release -Ddefault_library=static \
-    -Dtests=false -Ddocs=false -Dglx=yes -Degl=yes -Dx11=true >"$work/build-epoxy.log" 2>&1 ||
-    { tail -40 "$work/build-epoxy.log"; return 1; }
-  DESTDIR="$stage" ninja -C "$work/build-epoxy" -j"$jobs" install >>"$work/build-epoxy.log" 2>&1 ||
-    { tail -40 "$work/build-epoxy.log"; return 1; }
+  meson_library "$work/libepoxy_${epoxy_version%-*}" "$work/build-epoxy" "$work/meson-cross.txt" /usr/local \
+    -Dglx=yes -Degl=yes -Dx11=true
   # Its X11 and EGL are headers only: the libraries are opened at run time,
   # and a link to them would make the game need them.
   sed -i 's/^Requires: .*/Requires:/' "$stage/usr/local/lib/pkgconfig/epoxy.pc"
 
   echo "-- OpenAL Soft $openal_version (shared library; PulseAudio and ALSA opened at run time)"
-  cmake_dependency "$work/openal-soft_$openal_upstream" "$work/build-openal" "$stage" \
+  cmake_library "$work/openal-soft_$openal_upstream" "$work/build-openal" \
     -DLIBTYPE=SHARED -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF \
     -DALSOFT_INSTALL_CONFIG=OFF -DALSOFT_INSTALL_HRTF_DATA=OFF -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF \
     -DALSOFT_INSTALL_EXAMPLES=OFF -DALSOFT_INSTALL_UTILS=OFF -DALSOFT_DLOPEN=ON \

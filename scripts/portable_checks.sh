@@ -13,6 +13,7 @@
 # own, so nothing is left mounted and the cached root stays as it was.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/played_run.sh"
 linux_build=$(cd "$1" && pwd)
 fail() {
   echo "portable checks: $*" >&2
@@ -134,22 +135,9 @@ echo "-- played in Debian 11 on the X server"
 chroot "$base" /usr/bin/env -i HOME=/tmp/work LANG=C.UTF-8 PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
   ALSOFT_DRIVERS=null /tmp/game/varnek-zolt >"$scratch/play.out" 2>"$scratch/play.err" &
 game_pid=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --name '^VARNEK//ZOLT' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no game window; the game said: $(cat "$scratch/play.out" "$scratch/play.err")"
+wait_for_window "$game_pid" || fail "no game window; the game said: $(cat "$scratch/play.out" "$scratch/play.err")"
 sleep 1
-# Start a run, aim, launch, pause, resume, pause; then end it as a session does.
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-xdotool mousemove --window "$window" 700 400 key Return
-sleep 1
-xdotool mousemove --window "$window" 900 600 click 1
-sleep 1
-xdotool key Escape sleep 0.5 key Escape sleep 0.5 key Escape
+play_short_run "$window"
 sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended while played: $(cat "$scratch/play.out" "$scratch/play.err")"
 kill -TERM "$game_pid"

@@ -42,25 +42,17 @@ key=$(printf '%s\n' "$recipe" "$compiler_version" "$sdl2_version" "$epoxy_versio
 prefix="$cache/prefix-$key"
 
 # ---- Building the libraries ------------------------------------------------
-cmake_dependency() {  # SOURCE_DIR BUILD_DIR STAGE [cmake options...]
-  local source=$1 build=$2 stage=$3
-  shift 3
-  cmake -S "$source" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DVZ_WINDOWS_PREFIX="$stage" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" \
-    "$@" >"$build.log" 2>&1 || { tail -40 "$build.log"; return 1; }
-  cmake --build "$build" -j"$jobs" >>"$build.log" 2>&1 || { tail -40 "$build.log"; return 1; }
-  cmake --install "$build" >>"$build.log" 2>&1
-}
-
 build_dependencies() {
   local work="$cache/work-$$" stage="$prefix.part-$$"
   rm -rf "$work" "$stage"
   mkdir -p "$work" "$stage" "$cache/sources"
   trap 'rm -rf "$work" "$stage"' EXIT
   fetch_all "$work"
+  library_options=(-DVZ_WINDOWS_PREFIX="$stage" -DCMAKE_INSTALL_PREFIX="$stage")
+  library_destdir=
 
   echo "-- SDL2 $sdl2_version (static)"
-  cmake_dependency "$work/libsdl2_${sdl2_version%-*}" "$work/build-sdl2" "$stage" \
+  cmake_library "$work/libsdl2_${sdl2_version%-*}" "$work/build-sdl2" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_STATIC_PIC=OFF
   echo "-- libepoxy $epoxy_version (static)"
   cat >"$work/meson-cross.txt" <<EOF
@@ -78,14 +70,10 @@ cpu_family = 'x86_64'
 cpu = 'x86_64'
 endian = 'little'
 EOF
-  meson setup "$work/build-epoxy" "$work/libepoxy_${epoxy_version%-*}" --cross-file "$work/meson-cross.txt" \
-    --prefix "$stage" --libdir lib --buildtype release -Ddefault_library=static \
-    -Dtests=false -Ddocs=false -Dglx=no -Degl=no -Dx11=false >"$work/build-epoxy.log" 2>&1 ||
-    { tail -40 "$work/build-epoxy.log"; return 1; }
-  ninja -C "$work/build-epoxy" -j"$jobs" install >>"$work/build-epoxy.log" 2>&1 ||
-    { tail -40 "$work/build-epoxy.log"; return 1; }
+  meson_library "$work/libepoxy_${epoxy_version%-*}" "$work/build-epoxy" "$work/meson-cross.txt" "$stage" \
+    -Dglx=no -Degl=no -Dx11=false
   echo "-- OpenAL Soft $openal_version (DLL)"
-  cmake_dependency "$work/openal-soft_$openal_upstream" "$work/build-openal" "$stage" \
+  cmake_library "$work/openal-soft_$openal_upstream" "$work/build-openal" \
     -DLIBTYPE=SHARED -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF \
     -DALSOFT_INSTALL_CONFIG=OFF -DALSOFT_INSTALL_HRTF_DATA=OFF -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF \
     -DALSOFT_INSTALL_EXAMPLES=OFF -DALSOFT_INSTALL_UTILS=OFF -DALSOFT_BACKEND_WAVE=ON \
@@ -94,7 +82,7 @@ EOF
   # libraries of Windows' DLLs are named.
   cp "$stage/lib/libOpenAL32.dll.a" "$stage/lib/libOpenAL32.a"
   echo "-- GoogleTest $gtest_version (static)"
-  cmake_dependency "$gtest_source" "$work/build-gtest" "$stage" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
+  cmake_library "$gtest_source" "$work/build-gtest" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
 
   copy_notices "$work" "$stage"
   # Built for the folder they end in: the pkg-config and CMake files say so.

@@ -12,6 +12,7 @@
 # no dialogs (no Mono or Gecko installers) and no debug chatter.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/played_run.sh"
 linux_build=$(cd "$1" && pwd)  # used from other folders below
 build="$root/build-windows"
 scratch=$(mktemp -d)
@@ -131,24 +132,16 @@ mkdir -p "$scratch/linux" "$scratch/windows"
 echo "-- --smoke-test, as on Linux"
 (cd "$scratch/linux" && "$linux_build/varnek-zolt" --smoke-test >smoke.out 2>smoke.err) ||
   fail "the Linux smoke test failed"
+# Its output through a pipe, which the shell waits on to its end: what
+# README.txt's PowerShell lines (| Out-Host) ask of the game. (Wine's
+# powershell.exe is a stub that runs nothing, so those lines themselves
+# cannot be run here.)
 code=0
-(cd "$scratch/windows" && wine "$folder/varnek-zolt.exe" --smoke-test >smoke.out 2>smoke.err) || code=$?
+(cd "$scratch/windows" && wine "$folder/varnek-zolt.exe" --smoke-test 2>smoke.err | cat >smoke.out) || code=$?
 [ "$code" = 0 ] || fail "the Windows smoke test exited with $code: $(cat "$scratch/windows/smoke.err")"
 cmp "$scratch/linux/smoke.out" "$scratch/windows/smoke.out" ||
   fail "the smoke test's report differs from Linux's: $(diff "$scratch/linux/smoke.out" "$scratch/windows/smoke.out" | cat -A | head)"
 [ ! -s "$scratch/windows/smoke.err" ] || fail "the Windows smoke test wrote to standard error: $(cat "$scratch/windows/smoke.err")"
-
-echo "-- --smoke-test from a Command Prompt, as the README says: start /wait"
-# cmd in a console of its own (Wine makes one on a terminal: script gives
-# it one), the game started from there as a player would, its report and
-# exit code read from that console. Wine draws a space as a cursor move.
-(cd "$folder" && script -qec 'wine cmd /c "start /wait varnek-zolt.exe --smoke-test & echo EXIT=%ERRORLEVEL%"' \
-   /dev/null </dev/null) >"$scratch/console.raw" 2>&1 || true
-perl -pe 's/\e\[(\d*)C/" " x ($1 || 1)/ge; s/\e\[[0-9;?]*[a-zA-Z]//g; s/\r//g' "$scratch/console.raw" >"$scratch/console.out"
-grep -qx "EXIT=0" "$scratch/console.out" || fail "start /wait gave no exit code 0: $(cat -A "$scratch/console.raw" | tail -5)"
-while IFS= read -r line; do
-  grep -qxF "$line" "$scratch/console.out" || fail "start /wait did not print '$line': $(cat "$scratch/console.out")"
-done <"$root/tests/smoke_test.expected"
 
 echo "-- --capture, as on Linux"
 (cd "$scratch/linux" && "$linux_build/varnek-zolt" --capture frame.png >capture.out 2>capture.err) ||
@@ -171,26 +164,39 @@ cmp "$scratch/linux/frame.png" "$scratch/windows/$name" || fail "the Windows cap
 echo "-- replays recorded on Linux, verified under Wine"
 "$root/scripts/windows_replays.sh" "$linux_build"
 
+echo "-- the README's Command Prompt lines, as written"
+# Every "start /wait" line of README.txt run in one cmd, in a console of its
+# own (Wine makes one on a terminal: script gives it one), from the game's
+# folder with a replay recorded on Linux as run.vzr, each followed by its
+# exit code. Wine draws a space as a cursor move.
+readarray -t cmd_lines < <(tr -d '\r' <"$folder/README.txt" | sed -n 's/^  \(start \/wait varnek-zolt\.exe .*\)$/\1/p')
+[ "${#cmd_lines[@]}" -ge 3 ] || fail "README.txt gives only ${#cmd_lines[@]} Command Prompt lines"
+cp "$linux_build/tests/replay_corpus/won.vzr" "$folder/run.vzr"
+script_line=
+for line in "${cmd_lines[@]}"; do
+  script_line+="$line & echo EXIT=%ERRORLEVEL% & "
+done
+(cd "$folder" && script -qec "wine cmd /c \"${script_line}exit\"" /dev/null </dev/null) >"$scratch/console.raw" 2>&1 || true
+perl -pe 's/\e\[(\d*)C/" " x ($1 || 1)/ge; s/\e\[[0-9;?]*[a-zA-Z]//g; s/\r//g' "$scratch/console.raw" >"$scratch/console.out"
+[ "$(grep -c '^EXIT=' "$scratch/console.out")" = "${#cmd_lines[@]}" ] && ! grep -q '^EXIT=[^0]' "$scratch/console.out" ||
+  fail "the Command Prompt lines did not all exit with 0: $(grep '^EXIT=' "$scratch/console.out" | tr '\n' ' ')"
+while IFS= read -r line; do
+  grep -qxF "$line" "$scratch/console.out" || fail "start /wait did not print '$line': $(cat "$scratch/console.out")"
+done <"$root/tests/smoke_test.expected"
+grep -qxF "CAPTURE_OK: x.png" "$scratch/console.out" || fail "start /wait --capture said: $(cat "$scratch/console.out")"
+cmp "$scratch/linux/frame.png" "$folder/x.png" || fail "the capture from the Command Prompt differs from Linux's"
+grep -qx "REPLAY_MATCHED: run.vzr: $(cat "$linux_build/tests/replay_corpus/won.verified")" "$scratch/console.out" ||
+  fail "start /wait --replay --verify said: $(grep REPLAY "$scratch/console.out")"
+rm -f "$folder/run.vzr" "$folder/x.png"
+
 echo "-- played under Wine"
 # OpenAL Soft's null output: no sound card needed.
 ALSOFT_DRIVERS=null wine "$folder/varnek-zolt.exe" >"$scratch/play.out" 2>"$scratch/play.err" &
 wine_pid=$!
-window=
-for _ in $(seq 600); do
-  window=$(xdotool search --name '^VARNEK//ZOLT' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$wine_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no game window under Wine; the game said: $(cat "$scratch/play.out" "$scratch/play.err")"
+wait_for_window "$wine_pid" 600 ||
+  fail "no game window under Wine; the game said: $(cat "$scratch/play.out" "$scratch/play.err")"
 sleep 2
-# Start a run, aim, launch, pause, resume, pause; then close it as a player does.
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-xdotool mousemove --window "$window" 700 400 key Return
-sleep 1
-xdotool mousemove --window "$window" 900 600 click 1
-sleep 1
-xdotool key Escape sleep 0.5 key Escape sleep 0.5 key Escape
+play_short_run "$window"
 sleep 1
 kill -0 "$wine_pid" 2>/dev/null || fail "the game ended while played: $(cat "$scratch/play.out" "$scratch/play.err")"
 xdotool key --window "$window" alt+F4
@@ -204,4 +210,9 @@ wine_pid=
 [ "$code" = 0 ] || fail "the game under Wine exited with $code: $(cat "$scratch/play.out" "$scratch/play.err")"
 grep -q "WINDOW: .*video driver windows" "$scratch/play.out" "$scratch/play.err" ||
   fail "the game did not say it opened its window: $(cat "$scratch/play.out" "$scratch/play.err")"
+echo "-- the zip packed again, later, the same"
+cp "$build/varnek-zolt-win64.zip" "$scratch/first.zip"
+sleep 1
+"$root/scripts/windows_zip.sh" "$build" "$(sed -n 's/^VZ_WINDOWS_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")" >/dev/null
+cmp "$scratch/first.zip" "$build/varnek-zolt-win64.zip" || fail "the zip packed again differs"
 echo "windows checks passed"

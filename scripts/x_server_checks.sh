@@ -9,6 +9,7 @@
 #   scripts/x_server_checks.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
+. "$(dirname "$0")/played_run.sh"
 game="$build/varnek-zolt"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -31,16 +32,9 @@ game_args=()
 start_game() {
   local attempt
   for attempt in 1 2; do
-    window=
     env "${game_env[@]}" "$game" "${game_args[@]}" >"$scratch/play.out" 2>"$scratch/play.err" &
     pid=$!
-    for _ in $(seq 200); do
-      window=$(xdotool search --name '^VARNEK//ZOLT' 2>/dev/null | head -n 1 || true)
-      [ -n "$window" ] && break
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    if [ -n "$window" ]; then
+    if wait_for_window "$pid" 200; then
       sleep 1
       return
     fi
@@ -59,12 +53,7 @@ want_icon="64, 64, $(od -An -v -tu1 -w4 "$(dirname "$0")/../packaging/icons/varn
   awk '{ printf "%s%.0f", (NR > 1 ? ", " : ""), $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }')"
 got_icon=$(xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //')
 [ "$got_icon" = "$want_icon" ] || fail "the window's icon is not the game's: $(echo "$got_icon" | cut -c1-80)"
-# Start a run, aim, launch, pause, resume, restart.
-xdotool mousemove --window "$window" 700 400 key Return
-sleep 1
-xdotool mousemove --window "$window" 900 600 click 1
-sleep 1
-xdotool key Escape sleep 0.5 key Escape sleep 0.5 key r
+play_short_run "$window" r
 sleep 1
 kill -TERM "$pid"
 code=0
