@@ -34,7 +34,7 @@ cache=${VZ_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/varnek-zolt/windows}
 . "$root/scripts/debian_sources.sh"
 
 # Raised whenever the way the libraries are built below changes.
-recipe=4
+recipe=5
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 compiler_version=$(x86_64-w64-mingw32-g++-posix -dumpversion)
 key=$(printf '%s\n' "$recipe" "$compiler_version" "$sdl2_version" "$epoxy_version" \
@@ -77,7 +77,7 @@ EOF
     -DLIBTYPE=SHARED -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF \
     -DALSOFT_INSTALL_CONFIG=OFF -DALSOFT_INSTALL_HRTF_DATA=OFF -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF \
     -DALSOFT_INSTALL_EXAMPLES=OFF -DALSOFT_INSTALL_UTILS=OFF -DALSOFT_BACKEND_WAVE=ON \
-    -DCMAKE_SHARED_LINKER_FLAGS="-static"
+    -DCMAKE_SHARED_LINKER_FLAGS="-static -Wl,--no-insert-timestamp"
   # Under the name a static link looks for (-static), as MinGW's own import
   # libraries of Windows' DLLs are named.
   cp "$stage/lib/libOpenAL32.dll.a" "$stage/lib/libOpenAL32.a"

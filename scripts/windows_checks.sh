@@ -118,6 +118,13 @@ done
 game_imports=$(imports_of "$folder/varnek-zolt.exe")
 game_headers=$(x86_64-w64-mingw32-objdump -p -h "$folder/varnek-zolt.exe")
 game_strings=$(strings -el "$folder/varnek-zolt.exe")
+# No link time anywhere in either, the export table's included: a build on
+# another day, from other caches, gives the same bytes.
+for binary in "$folder/varnek-zolt.exe" "$folder/OpenAL32.dll"; do
+  times=$(x86_64-w64-mingw32-objdump -p "$binary" | grep -E '^Time/Date' || true)
+  [ -n "$times" ] && ! grep -qvE '(1970|[[:space:]]0+)$' <<<"$times" ||
+    fail "$(basename "$binary") carries a link time: $times"
+done
 grep -qx openal32.dll <<<"$game_imports" || fail "the game does not load OpenAL32.dll"
 grep -q "Subsystem.*(Windows GUI)" <<<"$game_headers" || fail "the game is not a desktop (GUI) program"
 grep -q "\.rsrc" <<<"$game_headers" || fail "the game has no resources (icon, version, manifest)"

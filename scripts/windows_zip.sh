@@ -28,10 +28,11 @@ cp "$root/LICENSE" "$folder/LICENSE.txt"
 # The MinGW-w64 runtime linked into both (winpthreads among it), as Debian
 # records its licences.
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$folder/licenses/MinGW-w64-runtime.txt"
-openal_build_note="It was cross-built with MinGW-w64 (GCC, posix threads) as a shared library:
+openal_build_note='It was cross-built with MinGW-w64 (GCC, posix threads) as a shared library:
 
   cmake -DLIBTYPE=SHARED -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF
-        -DALSOFT_TESTS=OFF -DCMAKE_SHARED_LINKER_FLAGS=-static"
+        -DALSOFT_TESTS=OFF
+        -DCMAKE_SHARED_LINKER_FLAGS="-static -Wl,--no-insert-timestamp"'
 openal_replacement="The game loads OpenAL32.dll from its own folder, so you may replace it with
 any other build of OpenAL Soft (or another OpenAL 1.1 implementation) of your
 own: put your OpenAL32.dll in its place."
