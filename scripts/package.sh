@@ -13,7 +13,7 @@ build="$root/build-package"
 SOURCE_DATE_EPOCH=$(archive_time)
 export SOURCE_DATE_EPOCH
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCH=OFF \
-  -DCMAKE_C_FLAGS="-ffile-prefix-map=$root=." -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=." >/dev/null
+  -DVZ_RELATIVE_PATHS=ON -DCMAKE_C_FLAGS= -DCMAKE_CXX_FLAGS= >/dev/null
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/varnek-zolt_*.deb
 (cd "$build" && cpack -G DEB)

@@ -122,7 +122,7 @@ echo "== portable Linux build"
 # path of this machine's is in the game: the same sources build the same
 # bytes in any folder.
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVZ_PORTABLE_ROOT="$sysroot" \
-  -DCMAKE_C_FLAGS="-ffile-prefix-map=$root=." -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=." \
+  -DVZ_RELATIVE_PATHS=ON -DCMAKE_C_FLAGS= -DCMAKE_CXX_FLAGS= \
   -DCMAKE_BUILD_WITH_INSTALL_RPATH=ON -DCMAKE_INSTALL_RPATH='$ORIGIN/lib' \
   -DCMAKE_BUILD_TYPE=Release -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target varnek-zolt >"$build/build.log" 2>&1 ||

@@ -149,14 +149,16 @@ grep -q "WINDOW: .*video driver x11" "$scratch/play.out" "$scratch/play.err" ||
   fail "the game did not say it opened its window on X11: $(cat "$scratch/play.out" "$scratch/play.err")"
 
 echo "-- the same sources in another folder make the same tarball"
-# The files of the work tree as they stand, committed or not.
-mkdir -p "$scratch/elsewhere"
+# The files of the work tree as they stand, committed or not, in a folder
+# whose name has a space, as a player's or a contributor's folder may.
+elsewhere="$scratch/some where"
+mkdir -p "$elsewhere"
 (cd "$root" && git ls-files -z --cached --others --exclude-standard |
    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-   xargs -0 cp -P --parents -t "$scratch/elsewhere")
+   xargs -0 cp -P --parents -t "$elsewhere")
 SOURCE_DATE_EPOCH=$(cd "$root" && . scripts/archive.sh && archive_time) \
-  "$scratch/elsewhere/scripts/portable.sh" >"$scratch/elsewhere.log" 2>&1 ||
+  "$elsewhere/scripts/portable.sh" >"$scratch/elsewhere.log" 2>&1 ||
   fail "the build in another folder failed: $(tail -20 "$scratch/elsewhere.log")"
-cmp "$tarball" "$scratch/elsewhere/build-portable/varnek-zolt-linux-x86_64.tar.gz" ||
+cmp "$tarball" "$elsewhere/build-portable/varnek-zolt-linux-x86_64.tar.gz" ||
   fail "the tarball made in another folder differs"
 echo "portable checks passed"

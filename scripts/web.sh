@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Debian's Emscripten runs its JS optimiser on node with Debian's acorn.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$root" -B "$root/build-emscripten" -DCMAKE_BUILD_TYPE=Release \
-  -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCH=OFF -DVZ_WEB_DIR="$root/build-web" >/dev/null
+  -DVZ_BUILD_TESTS=OFF -DVZ_BUILD_BENCH=OFF -DVZ_RELATIVE_PATHS=ON -DVZ_WEB_DIR="$root/build-web" >/dev/null
 cmake --build "$root/build-emscripten" -j"$(nproc)"
 echo "Built $root/build-web"
 

@@ -105,7 +105,7 @@ echo "== Windows build"
 # No path of this machine's in the game: the same sources build the same
 # bytes in any folder.
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVZ_WINDOWS_PREFIX="$prefix" \
-  -DCMAKE_C_FLAGS="-ffile-prefix-map=$root=." -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=." \
+  -DVZ_RELATIVE_PATHS=ON -DCMAKE_C_FLAGS= -DCMAKE_CXX_FLAGS= \
   -DCMAKE_BUILD_TYPE=Release -DVZ_BUILD_TESTS=$build_tests -DVZ_BUILD_BENCH=OFF \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 cmake --build "$build" -j"$jobs" >"$build/build.log" 2>&1 || { tail -60 "$build/build.log"; exit 1; }
