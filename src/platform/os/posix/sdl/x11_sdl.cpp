@@ -7,6 +7,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdio>
 
 namespace {
@@ -84,6 +86,13 @@ void x11EndOnErrors(SDL_Window* window) {
     if (!x11Window(window, &display, &id)) return;
     xlib.setErrorHandler(endOnXError);
     xlib.setIOErrorHandler(endOnLostDisplay);
+    // A display lost while a frame is being written to it must fail that
+    // write, so Xlib calls endOnLostDisplay, instead of killing the game
+    // silently with SIGPIPE. A choice the parent made stays.
+    struct sigaction current = {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        std::signal(SIGPIPE, SIG_IGN);
+    }
 }
 
 bool x11WindowSize(SDL_Window* window, int* widthOut, int* heightOut) {
