@@ -22,8 +22,7 @@ const char* endWord(RunEnd end) {
     }
 }
 
-// Where the recording was made, when it was made on another platform, whose
-// math library may round in the last bit where this one does not.
+// Where the recording was made, when it was made on another platform.
 std::string madeElsewhere(const Replay& replay) {
     if (replay.platform == replayPlatform()) return "";
     std::string words = std::string(" BY ") + replayPlatformName(replay.platform);

@@ -43,9 +43,9 @@ enum class RunEnd : uint8_t {
     Restarted = 3,  // R ended it
 };
 
-// Where a replay was recorded. The same step on another platform may round
-// sinf, cosf, atan2f or powf differently in the last bit, so a check that
-// does not match names the platform that recorded it.
+// Where a replay was recorded. The step plays the same bits on every
+// platform, so a check that does not match names the platform that recorded
+// it: the first thing to look at when a run crossed platforms.
 enum class ReplayPlatform : uint8_t {
     Desktop = 1,  // Linux and other desktops built natively
     Browser = 2,

@@ -5,9 +5,8 @@
 //   REPLAY_REFUSED: PATH: the reason
 // A replay that goes on after its run was won or lost is refused once the
 // check finds the end: no recording holds such steps.
-// A replay from another platform's build names it: the same step there may
-// round the math library's last bit differently, and the line says so rather
-// than pass the run off as the same.
+// A mismatched replay from another platform's build names that build, the
+// first thing to look at when a run crossed platforms and ended elsewhere.
 #include "tools/replay_verify.h"
 
 #include <cstdio>
@@ -61,8 +60,7 @@ int runReplayVerify(const char* path) {
                         check.checksum, check.steps, replay.checksum);
         }
         if (replay.platform != replayPlatform()) {
-            std::printf(" by %s, whose math library may round differently",
-                        replayPlatformName(replay.platform));
+            std::printf(" by %s", replayPlatformName(replay.platform));
         }
         std::printf(")\n");
         code = kVerifyMismatched;

@@ -130,8 +130,12 @@ TEST(WonRunReplay, RecordsSmallAndRepeatsTheRunExactly) {
     // of it that end elsewhere or are cut short.
     const std::string path = std::string(VZ_TEST_BINARY_DIR) + "/won_run.vzr";
     writeBytes(path, bytes);
+    // The copy that ends elsewhere says another platform recorded it, so the
+    // line names that platform.
     Replay elsewhere = read;
     elsewhere.checksum ^= 1u;
+    elsewhere.platform =
+        replayPlatform() == ReplayPlatform::Windows ? ReplayPlatform::Browser : ReplayPlatform::Windows;
     const std::string elsewherePath = std::string(VZ_TEST_BINARY_DIR) + "/won_run_elsewhere.vzr";
     writeBytes(elsewherePath, encodeReplay(elsewhere));
     const std::string cutPath = std::string(VZ_TEST_BINARY_DIR) + "/won_run_cut.vzr";
@@ -165,7 +169,7 @@ TEST(WonRunReplay, RecordsSmallAndRepeatsTheRunExactly) {
                  std::snprintf(c, sizeof c, "0x%08x", elsewhere.checksum);
                  return std::string(c);
              }() +
-             ")\n"},
+             " by " + replayPlatformName(elsewhere.platform) + ")\n"},
         {cutPath, 2, "REPLAY_REFUSED: " + cutPath + ": the replay is cut short: part of it is missing\n"},
         {calledLostPath, 1,
          "REPLAY_MISMATCHED: " + calledLostPath + ": the run ended won, where the recording says lost (checksum " +
