@@ -94,17 +94,32 @@ def turned(a, b):
     return (b - a + math.pi) % (2 * math.pi) - math.pi
 
 
-class TouchTest(page.ChromiumCase):
+class TouchTest(unittest.TestCase):
+    """One static server for all the cases, and a browser of its own for
+    each: a phone's first tap asks for fullscreen, which the browser grants in
+    its own time, and a browser that went through many cases on a loaded
+    machine was seen to leave a grant pending for good and then take the next
+    cases' touches for a mouse."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = page.StaticServer(page.build_web_dir())
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
     def setUp(self):
-        self.b = self.browser
-        self.phone(*PHONE)
+        self.b = page.Browser()
+        try:
+            self.phone(*PHONE)
+        except Exception:
+            self.b.quit()
+            raise
         self.fingers = Fingers(self.b)
 
     def tearDown(self):
-        for finger in list(self.fingers.down):
-            self.fingers.lift(finger)
-        self.b.cdp('Emulation.setTouchEmulationEnabled', {'enabled': False})
-        self.b.cdp('Emulation.clearDeviceMetricsOverride')
+        self.b.quit()
 
     def phone(self, width, height, ratio):
         self.b.cdp('Emulation.setDeviceMetricsOverride',
@@ -161,10 +176,6 @@ class TouchTest(page.ChromiumCase):
             self.assertEqual(self.errors(), [])
         finally:
             self.b.forget_script(script)
-            # Later cases lay out the page at the phone's own size: the
-            # fullscreen must be gone, not only asked to go.
-            self.b.js('if (document.fullscreenElement) document.exitFullscreen()')
-            self.b.wait_for('return !document.fullscreenElement', 'fullscreen to end')
 
     def test_a_thumb_drag_walks_the_body_and_lifting_stops_it(self):
         before = self.start_by_tap()['body']
