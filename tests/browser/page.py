@@ -185,12 +185,17 @@ class Browser(WebDriverEngine):
 
 class ChromiumCase(unittest.TestCase):
     """Cases only headless Chromium can run (they need its DevTools
-    protocol): one static server and one browser for all the cases of a
-    class."""
+    protocol): one static server for all the cases of a class, and one
+    browser for them all, or a browser of its own for each case where
+    browser_per_case says so."""
+
+    browser_per_case = False
 
     @classmethod
     def setUpClass(cls):
         cls.server = StaticServer(build_web_dir())
+        if cls.browser_per_case:
+            return
         try:
             cls.browser = Browser()
         except Exception:
@@ -199,8 +204,14 @@ class ChromiumCase(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.quit()
+        if not cls.browser_per_case:
+            cls.browser.quit()
         cls.server.stop()
+
+    def setUp(self):
+        if self.browser_per_case:
+            self.browser = Browser()
+            self.addCleanup(self.browser.quit)
 
 
 class Picture:

@@ -94,32 +94,18 @@ def turned(a, b):
     return (b - a + math.pi) % (2 * math.pi) - math.pi
 
 
-class TouchTest(unittest.TestCase):
-    """One static server for all the cases, and a browser of its own for
-    each: a phone's first tap asks for fullscreen, which the browser grants in
-    its own time, and a browser that went through many cases on a loaded
-    machine was seen to leave a grant pending for good and then take the next
-    cases' touches for a mouse."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = page.StaticServer(page.build_web_dir())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
+class TouchTest(page.ChromiumCase):
+    # A phone's first tap asks for fullscreen, which the browser grants in its
+    # own time; a browser that went through many cases on a loaded machine
+    # was seen to leave a grant pending for good and then take the next
+    # cases' touches for a mouse.
+    browser_per_case = True
 
     def setUp(self):
-        self.b = page.Browser()
-        try:
-            self.phone(*PHONE)
-        except Exception:
-            self.b.quit()
-            raise
+        super().setUp()
+        self.b = self.browser
+        self.phone(*PHONE)
         self.fingers = Fingers(self.b)
-
-    def tearDown(self):
-        self.b.quit()
 
     def phone(self, width, height, ratio):
         self.b.cdp('Emulation.setDeviceMetricsOverride',
